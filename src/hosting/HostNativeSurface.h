@@ -125,6 +125,8 @@ public:
     bool isNativeWindowShowing() const;
     /** The region last applied, in the surface's coordinates. */
     const juce::RectangleList<int>& getVisibleRegion() const noexcept { return visibleRegion; }
+    /** The window the plug-in's editor opens into: for a VST2, a window of its own on the desktop. */
+    const juce::Component& getEditorWindow() const noexcept { return editorWindow; }
     juce::ScrollBar& getHorizontalBar() noexcept { return horizontalBar; }
     juce::ScrollBar& getVerticalBar() noexcept { return verticalBar; }
 
@@ -139,6 +141,11 @@ private:
     class EditorWindow : public juce::Component
     {
     public:
+        /** Opaque, so that a window of its own gets the screen's visual and depth rather than a 32-bit one
+            with alpha: a plug-in creates its window with its parent's depth and the server's default visual,
+            which the server refuses (BadMatch) or shows blank inside a 32-bit parent. */
+        EditorWindow() { setOpaque (true); }
+
         void paint (juce::Graphics&) override;
         void paintOverChildren (juce::Graphics&) override;
 

@@ -161,7 +161,10 @@ void HostedPluginEditor::componentMovedOrResized (juce::Component&, bool, bool w
     {
         if (surface->isSyncing())
             return;
-        if (! sizeFlag && surface->getScalingMode() != hostNative::Surface::pluginScales)
+        // A resize of an editor that the surface resizes is its own; one shown at its own size (a VST2 among
+        // them, whose window on X11 opens after the editor was made, at the size it then reports) is the
+        // plug-in's new natural size.
+        if (! sizeFlag && surface->getScalingMode() == hostNative::Surface::editorResized)
         {
             triggerAsyncUpdate();
             return;

@@ -11,9 +11,12 @@
 #include "hosting/panels/HostBrowser.h"
 #include "hosting/panels/PluginListPanel.h"
 #include "hosting/support/ScanTestSupport.h"
+#include "support/PixelProbes.h"
+#include "support/PluginWindows.h"
 #include "support/ScopedEnvironment.h"
 
 #include <array>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -102,7 +105,8 @@ protected:
     {
         closeWindow();
         processor.reset();
-        pumpMessages (100);
+        // What the old processor posted as it went (its plug-ins' deletions among it).
+        pumpMessages();
         processor = std::make_unique<NodewharfAudioProcessor>();
         processor->setPatchLabelsMode (1);
         processor->clearZoomToFitPending();
@@ -250,7 +254,56 @@ protected:
                        && s.isNativeWindowShowing();
             }));
         // The window repaints what the move uncovered; callers compare the screen with it.
-        pumpMessages (800);
+        ASSERT_TRUE (screenSettles (editor->getScreenBounds()));
+    }
+
+    /** The share of `shot`'s pixels, sampled every other in each direction, that are not the editor window's
+        backdrop, and how many colours they have: a plug-in's drawing has many, a blank window or the
+        backdrop one. */
+    static std::pair<float, int> ownDrawing (const juce::Image& shot)
+    {
+        const juce::Colour backdrop { 0xff14191f };
+        std::set<juce::uint32> colours;
+        int other = 0, all = 0;
+        for (int y = 0; y < shot.getHeight(); y += 2)
+            for (int x = 0; x < shot.getWidth(); x += 2, ++all)
+            {
+                const auto c = shot.getPixelAt (x, y);
+                other += isNear (c, backdrop, 6) ? 0 : 1;
+                if (colours.size() < 64)
+                    colours.insert (c.getARGB());
+            }
+        return { all > 0 ? (float) other / (float) all : 0.0f, (int) colours.size() };
+    }
+
+    /** Waits until the module's VST2 editor shows what the plug-in draws: its window inside the editor's
+        window, both at the screen's default depth and visual (the standalone program's; the test's window,
+        not opaque, has a 32-bit one), and its pixels, where they show in the module,
+        the plug-in's own rather than the backdrop. */
+    void expectPluginDraws (int32_t id, const juce::String& name)
+    {
+        SCOPED_TRACE (name);
+        const auto program = defaultVisual();
+        PluginWindow inside;
+        std::pair<float, int> drawing;
+        const auto drawn = pumpUntil (
+            [&]
+            {
+                auto& s = surface (id);
+                inside = findPluginWindow (s.getEditorWindow());
+                const auto area = inside.visibleScreenBounds.getIntersection (s.getScreenBounds());
+                if (! inside.exists || ! inside.viewable || area.getWidth() < 16 || area.getHeight() < 16)
+                    return false;
+                drawing = ownDrawing (grab (area, name));
+                return drawing.first > 0.3f && drawing.second >= 8;
+            },
+            loadBoundMs);
+        ASSERT_TRUE (inside.exists) << "the plug-in's window is inside the editor's";
+        EXPECT_EQ (inside.parentDepth, program.first) << "the editor's window has the screen's depth";
+        EXPECT_EQ (inside.parentVisual, program.second) << "and its visual";
+        EXPECT_EQ (inside.depth, program.first) << "the plug-in's window too";
+        EXPECT_TRUE (drawn) << "the plug-in draws: " << drawing.first << " of its pixels off the backdrop, "
+                            << drawing.second << " colours";
     }
 
     /** `samples` samples through the processor, a note starting in the first block; the two output sides. */

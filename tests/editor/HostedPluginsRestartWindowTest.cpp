@@ -13,13 +13,12 @@
 // Hosted plug-ins as a musician meets them under a window manager: a VST2 reverb of Debian's packages
 // (scripts/install-test-plugins.sh) and the project's own VST3 effect in two Host modules, the program closed
 // and started again three times, each editor in its own module, and the VST3 replaced through the library;
-// and a VST2 editor larger than its module kept inside it, out of the window's corner and under a dialog.
-// Neither Dragonfly nor LSP draw their editors under Xvfb (LSP opens its window, Dragonfly none), so the
-// probes look at what must show around and over a VST2 editor rather than at what it draws.
+// and a VST2 editor larger than its module kept inside it, out of the window's corner and under a dialog;
+// and every VST2 of those packages with an editor of its own drawing in its module, at 50 % and 100 % zoom
+// and after a restart.
 
 using namespace nodewharf;
 using nodewharf::test::captureScreen;
-using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
 using nodewharf::test::screenSettles;
 using nodewharf::test::shareChanged;
@@ -28,6 +27,7 @@ namespace
 {
 const juce::String roomReverbFile = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
 const juce::String mverbFile = "/usr/lib/vst/MVerb-vst.so";
+const juce::String threeBandEqFile = "/usr/lib/vst/3BandEQ-vst.so";
 /** A delay compensator of the LSP set, whose editor is wider than its module below 100 % zoom. */
 const juce::String wideVst2File = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
 /** Another of the set, whose library sets an X error handler of its own for the whole process. */
@@ -176,7 +176,8 @@ TEST_F (HostedPluginsRestartWindowTest, RestoredEditorsStayInTheirModulesAndARep
     ASSERT_NO_FATAL_FAILURE (loadFile (openLibrary (effectId), effectBundle, effectId));
     ASSERT_NO_FATAL_FAILURE (waitForEditor (reverbId, true));
     ASSERT_NO_FATAL_FAILURE (waitForEditor (effectId, true));
-    pumpMessages (1500); // the plug-ins draw their first frames
+    ASSERT_NO_FATAL_FAILURE (expectPluginDraws (reverbId, "hosted-restart-before-reverb"));
+    ASSERT_TRUE (screenSettles (editor->getScreenBounds())) << "the plug-ins draw their first frames";
     const auto before = grab (editor->getScreenBounds(), "hosted-restart-before");
     const auto saved = savedState();
 
@@ -192,7 +193,8 @@ TEST_F (HostedPluginsRestartWindowTest, RestoredEditorsStayInTheirModulesAndARep
         // Starting, the program takes its window's size: the canvas moves once and comes back.
         ASSERT_NO_FATAL_FAILURE (moveView (-200.0f, 100.0f, 0.45f, effectId));
         ASSERT_NO_FATAL_FAILURE (moveView (0.0f, 60.0f, 0.45f, effectId));
-        pumpMessages (1000);
+        ASSERT_NO_FATAL_FAILURE (
+            expectPluginDraws (reverbId, "hosted-restart-reverb-" + juce::String (round)));
         const auto after = grab (editor->getScreenBounds(), "hosted-restart-after-" + juce::String (round));
         const std::pair<const char*, juce::Rectangle<int>> probes[] = {
             { "the effect's editor in its module", editorArea (effectId).reduced (4) },
@@ -206,13 +208,64 @@ TEST_F (HostedPluginsRestartWindowTest, RestoredEditorsStayInTheirModulesAndARep
 
         ASSERT_NO_FATAL_FAILURE (replaceEffect (round == 2));
         ASSERT_NO_FATAL_FAILURE (waitForEditor (effectId, true));
-        pumpMessages (1000); // the replaced instance is gone by now
+        // The new plug-in's window has taken the old one's place.
+        ASSERT_NO_FATAL_FAILURE (
+            expectPluginDraws (effectId, "hosted-restart-replaced-editor-" + juce::String (round)));
+        ASSERT_TRUE (screenSettles (editor->getScreenBounds()));
         captureScreen (editor->getScreenBounds(), "hosted-restart-replaced-" + juce::String (round));
 
         // A3 through the oscillator and the new reverb.
         const auto out = play ((1 << 15) + 8 * blockSize, 57);
         std::vector<float> left (out[0].begin() + 8 * blockSize, out[0].end());
         EXPECT_NEAR (periodicPitch (left), 220.0, 220.0 * 0.02) << "a note through the new plug-in";
+    }
+}
+#endif
+
+#ifdef NODEWHARF_VST3_BINARY
+// A VST3 that scales itself, restored at 50 %: each zoom of the view afterwards ("+", "-", F) gives its
+// editor the size of its area, as before the restart.
+TEST_F (HostedPluginsRestartWindowTest, ARestoredVst3EditorFollowsEveryZoom)
+{
+    const auto effectBundle = nodewharf::test::vst3BundleOf (NODEWHARF_FX_VST3_BINARY);
+    showWindow();
+    Patch patch;
+    place (patch, kind::host, effectId, 64.0f, 64.0f);
+    processor->getDocument().replaceState (withView (std::move (patch), 0.0f, 60.0f, 0.5f), true);
+    ASSERT_TRUE (canvasShowsDocument());
+    auto& library = openLibrary (effectId);
+    ASSERT_NO_FATAL_FAILURE (scanOnly (library, {}, { effectBundle }));
+    ASSERT_NO_FATAL_FAILURE (loadFile (library, effectBundle, effectId));
+    ASSERT_NO_FATAL_FAILURE (waitForEditor (effectId, true));
+    restart (savedState());
+    ASSERT_NO_FATAL_FAILURE (waitForEditor (effectId, true));
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        { "restored", [] {} },
+        { "+", [&] { canvas().zoomBy (1.15f); } },
+        { "-", [&] { canvas().zoomBy (1.0f / 1.15f); } },
+        { "- again", [&] { canvas().zoomBy (1.0f / 1.15f); } },
+        { "F", [&] { canvas().zoomToFit (true); } },
+    };
+    for (const auto& [what, step] : steps)
+    {
+        SCOPED_TRACE (what);
+        step();
+        juce::Point<int> shown, room;
+        const auto fits = pumpUntil (
+            [&]
+            {
+                auto& s = surface (effectId);
+                auto* pluginEditor = canvas().getHostEditor (effectId)->getEditor()->getPluginEditor();
+                shown = { pluginEditor->getWidth(), pluginEditor->getHeight() };
+                room = { s.getWidth(), s.getHeight() };
+                return s.getPreviewState() == hostNative::NavigationSurface::noPreview
+                       && s.isNativeWindowShowing() && std::abs (shown.x - room.x) <= 2
+                       && std::abs (shown.y - room.y) <= 2;
+            });
+        EXPECT_TRUE (fits) << "the editor is " << shown.toString() << " in " << room.toString();
+        EXPECT_EQ (surface (effectId).getScalingMode(), hostNative::Surface::pluginScales);
+        EXPECT_FALSE (surface (effectId).getHorizontalBar().isVisible());
     }
 }
 #endif
@@ -234,6 +287,7 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
         SCOPED_TRACE (zoom);
         ASSERT_NO_FATAL_FAILURE (moveView (0.0f, 60.0f, zoom, reverbId));
         const auto name = "hosted-vst2-zoom-" + juce::String (juce::roundToInt (zoom * 100.0f));
+        ASSERT_NO_FATAL_FAILURE (expectPluginDraws (reverbId, name + "-plugin"));
         captureScreen (editor->getScreenBounds(), name);
         const auto area = editorArea (reverbId);
         // Never scaled: where it is wider than its module, a scroll bar below it.
@@ -286,7 +340,7 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
     ASSERT_TRUE (pumpUntil ([&] { return findById (*editor, "moduleLabel") != nullptr; }));
     EXPECT_TRUE (pumpUntil ([&] { return ! surface (reverbId).isNativeWindowShowing(); }))
         << "the editor's window stays over the dialog";
-    pumpMessages (500);
+    ASSERT_TRUE (screenSettles (editor->getScreenBounds()));
     captureScreen (editor->getScreenBounds(), "hosted-vst2-under-dialog");
     EXPECT_LT (shareNative (area, "hosted-vst2-under-dialog-editor"), 0.02f)
         << "the dialog lies over the editor";
@@ -303,10 +357,61 @@ TEST_F (HostedPluginsRestartWindowTest, AVst2EditorStaysInsideItsModuleAndUnderO
     };
     ASSERT_TRUE (pumpUntil ([&] { return ! overlap().isEmpty(); }))
         << "the help panel never reached the editor";
-    pumpMessages (800);
+    ASSERT_TRUE (screenSettles (editor->getScreenBounds())) << "the panel has come to rest";
     captureScreen (editor->getScreenBounds(), "hosted-vst2-help");
     EXPECT_LT (shareNative (overlap(), "hosted-vst2-help-overlap"), 0.02f) << "the help panel shows";
     canvas().closeModuleHelp();
+}
+
+// The VST2s of those packages with editors of their own (Kars and the Zyn effects have none): each opens its
+// window at the screen's depth inside its module's editor window and draws there.
+TEST_F (HostedPluginsRestartWindowTest, EveryVst2EditorDrawsInItsModuleAtEachZoomAndAfterARestart)
+{
+    const juce::StringArray files { roomReverbFile, handlerVst2File, mverbFile, threeBandEqFile };
+    for (const auto& file : files)
+        if (! juce::File (file).existsAsFile())
+            GTEST_SKIP() << file << " is missing: run scripts/install-test-plugins.sh";
+    constexpr int32_t firstId = 10;
+    const auto idOf = [] (int i) { return firstId + (int32_t) i; };
+    const auto xOf = [] (int i) { return 64.0f + 1000.0f * (float) i; };
+    showWindow();
+    Patch patch;
+    for (int i = 0; i < files.size(); ++i)
+        place (patch, kind::host, idOf (i), xOf (i), 64.0f);
+    processor->getDocument().replaceState (withView (std::move (patch), 0.0f, 60.0f, 0.5f), true);
+    ASSERT_TRUE (canvasShowsDocument());
+    auto& library = openLibrary (idOf (0));
+    ASSERT_NO_FATAL_FAILURE (scanOnly (library, files, {}));
+    ASSERT_NO_FATAL_FAILURE (loadFile (library, files[0], idOf (0)));
+    for (int i = 1; i < files.size(); ++i)
+    {
+        // Each module's library opens from its face: the view brings the module there first.
+        processor->getDocument().setView (32.0f - xOf (i) * 0.5f, 60.0f, 0.5f, true);
+        ASSERT_TRUE (canvasShowsDocument());
+        ASSERT_NO_FATAL_FAILURE (loadFile (openLibrary (idOf (i)), files[i], idOf (i)));
+    }
+
+    const auto expectEachDraws = [&] (const juce::String& when)
+    {
+        for (const auto zoom : { 0.5f, 1.0f })
+            for (int i = 0; i < files.size(); ++i)
+            {
+                SCOPED_TRACE (files[i]);
+                SCOPED_TRACE (zoom);
+                // An editor shows its window only while its module is in view.
+                processor->getDocument().setView (32.0f - xOf (i) * zoom, 60.0f, zoom, true);
+                ASSERT_NO_FATAL_FAILURE (waitForEditor (idOf (i), true));
+                ASSERT_NO_FATAL_FAILURE (moveView (32.0f - xOf (i) * zoom, 60.0f, zoom, idOf (i)));
+                const auto name = "hosted-vst2-draws-" + when + "-"
+                                  + juce::File (files[i]).getFileNameWithoutExtension() + "-"
+                                  + juce::String (juce::roundToInt (zoom * 100.0f));
+                ASSERT_NO_FATAL_FAILURE (expectPluginDraws (idOf (i), name));
+                captureScreen (editor->getScreenBounds(), name + "-window");
+            }
+    };
+    ASSERT_NO_FATAL_FAILURE (expectEachDraws ("loaded"));
+    restart (savedState());
+    ASSERT_NO_FATAL_FAILURE (expectEachDraws ("restarted"));
 }
 
 // A VST2 whose library sets its own X error handler, replaced by another plug-in again and again: once the
@@ -330,7 +435,7 @@ TEST_F (HostedPluginsRestartWindowTest, AReplacedVst2LeavesTheProgramsXErrorHand
         {
             SCOPED_TRACE (file);
             ASSERT_NO_FATAL_FAILURE (replacePlugin (reverbId, file));
-            ASSERT_TRUE (screenSettles (surface (reverbId).getScreenBounds())) << "the editor draws";
+            ASSERT_NO_FATAL_FAILURE (expectPluginDraws (reverbId, "hosted-vst2-replaced-draws"));
             if (file == roomReverbFile)
             {
                 EXPECT_TRUE (pumpUntil ([] { return ! isMapped (lspLibrary); }))
@@ -382,15 +487,22 @@ TEST_F (HostedPluginsRestartWindowTest, AFitLeavesNoStaleScrollBarsBehind)
         }));
     ASSERT_GT (processor->getDocument().copyState().zoom, 0.49f) << "the fit zooms in";
 
-    // The plug-in draws nothing under Xvfb: its area shows what the window draws there, the bars where they
+    ASSERT_NO_FATAL_FAILURE (expectPluginDraws (reverbId, "hosted-vst2-bars-fitted-plugin"));
+
+    // Around the plug-in's window the editor's area shows what the window draws there, the bars where they
     // are now and nothing where they were. Pixel by pixel, since a stale bar may be a line of one or two;
     // compared until the window drew the fitted view, which a stale bar outlives.
     int stale = -1;
     EXPECT_TRUE (pumpUntil (
         [&]
         {
+            if (s.getPreviewState() != hostNative::NavigationSurface::noPreview
+                || ! s.isNativeWindowShowing())
+                return false;
             const auto area = editor->getLocalArea (&s, s.getLocalBounds());
-            const auto shown = grab (area + editor->getScreenPosition(), "hosted-vst2-bars-after-fit");
+            const auto onScreen = area + editor->getScreenPosition();
+            const auto plugin = nodewharf::test::findPluginWindow (s.getEditorWindow()).visibleScreenBounds;
+            const auto shown = grab (onScreen, "hosted-vst2-bars-after-fit");
             const auto drawn = editor->createComponentSnapshot (area, false);
             if (! shown.isValid() || shown.getBounds() != drawn.getBounds())
                 return false;
@@ -398,6 +510,8 @@ TEST_F (HostedPluginsRestartWindowTest, AFitLeavesNoStaleScrollBarsBehind)
             for (int y = 0; y < shown.getHeight(); ++y)
                 for (int x = 0; x < shown.getWidth(); ++x)
                 {
+                    if (plugin.contains (onScreen.getPosition() + juce::Point (x, y)))
+                        continue;
                     const auto p = shown.getPixelAt (x, y), q = drawn.getPixelAt (x, y);
                     stale += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
                                          + std::abs (p.getBlue() - q.getBlue())

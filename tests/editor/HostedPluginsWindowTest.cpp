@@ -39,13 +39,13 @@ protected:
         return withView (std::move (patch), 0.0f, 60.0f, 0.45f);
     }
 
-    /** Waits until both plug-ins play and show their editors: the reverb its own, embedded, the instrument,
+    /** Waits until both plug-ins play and show their editors: the reverb its own, drawing, the instrument,
         which has none, the generic one. */
     void expectEditorsShowing()
     {
         ASSERT_NO_FATAL_FAILURE (waitForEditor (instrumentId, false));
         ASSERT_NO_FATAL_FAILURE (waitForEditor (reverbId, true));
-        pumpMessages (1500); // the plug-ins draw their first frames
+        ASSERT_NO_FATAL_FAILURE (expectPluginDraws (reverbId, "hosted-plugins-reverb-draws"));
     }
 
     void expectEditorsInPlace()
@@ -130,7 +130,8 @@ TEST_F (HostedPluginsWindowTest, ScannedPluginsPlayOnTheCanvasAndComeBackWithThe
     // A knob of the reverb turned, then the patch saved, the program closed and started again.
     auto* decay = reverbProcessor().getParameters()[1];
     decay->setValueNotifyingHost (0.3f);
-    pumpMessages (300);
+    // What the change posted: the plug-in takes the value at once.
+    pumpMessages();
     const auto turned = decay->getValue();
     const auto saved = savedState();
     const auto reverbState = hosted (reverbId)->getSavedState().stateText;

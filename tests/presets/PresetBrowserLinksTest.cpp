@@ -117,3 +117,27 @@ TEST (PresetBrowserLinks, ADeletedBankTakesOnlyItsOwnFiles)
     EXPECT_EQ (listTree (elsewhere.base), targetBefore);
     EXPECT_TRUE (rig.tree.base.getChildFile ("Outside.qsp").existsAsFile());
 }
+
+// An import that replaces the bank moves it aside and removes it once the new one is in place.
+TEST (PresetBrowserLinks, ABankReplacedByAnImportTakesOnlyItsOwnFiles)
+{
+    const nodewharf::test::PresetTree elsewhere;
+    elsewhere.write ("Keep/Keep.qsp");
+    LinkedBank rig (elsewhere.root);
+    const auto archive = elsewhere.base.getChildFile ("Mine.zip");
+    int written = 0;
+    ASSERT_EQ (torvel::writePresetArchive ({ { elsewhere.write ("New/Fresh.qsp"), "Mine/Fresh.qsp" } },
+                                           archive, written),
+               "");
+    const auto targetBefore = listTree (elsewhere.base);
+
+    rig.chooserAnswer = archive;
+    rig.browser.chooseImportArchive();
+    ASSERT_TRUE (
+        pumpMessagesUntil ([&] { return ! rig.browser.isImporting() && ! rig.browser.isScanning(); }));
+    EXPECT_TRUE (rig.messages.isEmpty()) << rig.messages.joinIntoString ("\n");
+    EXPECT_EQ (rig.listed(), juce::StringArray ({ "Mine/Fresh.qsp", "Theirs/Lead.qsp" }));
+    EXPECT_TRUE (rig.favourites().isEmpty());
+    EXPECT_EQ (listTree (elsewhere.base), targetBefore);
+    EXPECT_TRUE (rig.tree.base.getChildFile ("Outside.qsp").existsAsFile());
+}

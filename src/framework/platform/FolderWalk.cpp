@@ -30,7 +30,6 @@ bool walkLevel (const juce::File& folder, int depth, Walk& walk)
         entry.isHidden = found.isHidden();
         entry.modificationTime = found.getModificationTime().toMilliseconds();
         entry.fileSize = found.getFileSize();
-        entry.depth = depth;
 
         const auto step = walk.visit (entry);
         if (step == FolderWalkStep::stop)

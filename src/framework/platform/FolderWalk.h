@@ -15,8 +15,6 @@ struct FolderWalkEntry
     bool isHidden = false;
     /** Milliseconds since 1970 and bytes, of the link's target for a link to a file. */
     juce::int64 modificationTime = 0, fileSize = 0;
-    /** 0 for the entries of the root itself, one more for each folder entered. */
-    int depth = 0;
 };
 
 /** What a walk does after an entry: go on with the next one, enter the folder just given, or end. */
@@ -40,8 +38,9 @@ struct FolderWalkLimits
     of `root` (hidden ones too) in the order the file system lists them, and the entries of a folder it was
     told to `enter` before that folder's next sibling. A link to a folder is neither given nor entered, so a
     walk never leads out of the root nor round a cycle; a link to a file is given as a file (readers check
-    what it points to). The walk ends, as if the tree ended there, after `maximumEntries` entries; folders
-    `maximumDepth` levels down are given but not entered. False only when `visit` answered `stop`. */
+    what it points to). The walk ends, as if the tree ended there, after `maximumEntries` entries, and enters
+    `maximumDepth` levels of folders at most: the folders inside the last level are given but not entered.
+    False only when `visit` answered `stop`. */
 bool walkUserFolder (const juce::File& root,
                      const std::function<FolderWalkStep (const FolderWalkEntry&)>& visit,
                      const FolderWalkLimits& limits = {});

@@ -2,6 +2,7 @@
 
 #include "assets/RegularFile.h"
 #include "assets/WavetableFiles.h"
+#include "framework/platform/FolderWalk.h"
 #include "framework/platform/SpecialFolders.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -92,10 +93,9 @@ juce::Array<juce::File> listLibraryWavetables (const juce::File& folder)
     if (folder == juce::File() || ! folder.isDirectory())
         return files;
     // A FIFO, device or socket of a library name is no wavetable: reading it would block or never end.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.wav", juce::File::findFiles))
-        if (! entry.isHidden() && getWavetableDisplayName (entry.getFile()).isNotEmpty()
-            && regularFileSize (entry.getFile()))
-            files.add (entry.getFile());
+    for (const auto& file : torvel::listUserFolder (folder, false, "*.wav"))
+        if (! file.isHidden() && getWavetableDisplayName (file).isNotEmpty() && regularFileSize (file))
+            files.add (file);
     return files;
 }
 

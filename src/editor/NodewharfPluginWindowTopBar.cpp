@@ -132,10 +132,11 @@ void NodewharfPluginWindow::buildPresetGroup()
     presetBox.setComponentID ("presetBox");
     presetBox.setLookAndFeel (&port.getLookAndFeel());
     presetBox.setMenuLookAndFeel (&port.getLookAndFeel());
-    presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
     presetBox.addChangeListener (this);
     presetBox.onClick = [this] { openPresetBrowser(); };
     addAndMakeVisible (presetBox);
+    // The browser drives the box before it shows a name: in its own mode the box would read the presets
+    // folder on this thread, which the browser's scanner reads in the background.
     configurePresetBrowser();
 
     placeButton (savePresetButton, saveImage, "Save Preset");

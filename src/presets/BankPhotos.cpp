@@ -1,6 +1,7 @@
 #include "presets/BankPhotos.h"
 
 #include "assets/RegularFile.h"
+#include "framework/platform/FolderWalk.h"
 #include "kit/model/ListOrders.h"
 #include "presets/PresetArchives.h"
 
@@ -32,7 +33,7 @@ juce::Image BankPhotoCache::lookUp (const juce::File& folder)
     if (! folder.isDirectory())
         return {};
     std::vector<juce::File> candidates;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+    for (const auto& file : listUserFolder (folder, false))
         if (isPhotoCandidate (file))
             candidates.push_back (file);
     nodewharf::ui::sortBankPhotoCandidates (candidates);

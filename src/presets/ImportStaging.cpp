@@ -66,12 +66,7 @@ ImportStaging::~ImportStaging()
 
 void removeAbandonedStaging (const juce::File& folder)
 {
-    juce::Array<juce::File> found;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, false, temporaryNamePrefix + "*" + importingSuffix,
-                                        juce::File::findDirectories, juce::File::FollowSymlinks::no))
-        found.add (entry.getFile());
-    for (const auto& staging : found)
+    for (const auto& staging : listUserFolder (folder, true, temporaryNamePrefix + "*" + importingSuffix))
     {
         const auto opened = openFolder (staging);
         if (opened < 0)

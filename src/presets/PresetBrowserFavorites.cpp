@@ -1,5 +1,6 @@
 #include "presets/PresetBrowser.h"
 
+#include "framework/platform/PresetLibraryWalk.h"
 #include "presets/PresetFavorites.h"
 
 #include <set>
@@ -40,12 +41,27 @@ void PresetBrowser::applyFavoriteFlags()
         preset.isFavorite = favorites.count (preset.favoriteKey) != 0;
 }
 
+juce::StringArray PresetBrowser::findFavoriteFilesInFolder (const juce::File& folder) const
+{
+    // The favourites a scan can list: a folder linked in from elsewhere is not the bank's, nor a cycle.
+    const std::set<juce::String> favorites (favoriteKeys.begin(), favoriteKeys.end());
+    juce::StringArray files;
+    walkPresetFolder (folder, excludedFolderNames,
+                      [&] (const FolderWalkEntry& entry)
+                      {
+                          const auto path = entry.file.getFullPathName();
+                          if (! entry.isFolder && favorites.count (presetKey (locations, path)) != 0)
+                              files.add (path);
+                          return true;
+                      });
+    return files;
+}
+
 juce::StringArray PresetBrowser::findFavoriteKeysInFolder (const juce::File& folder) const
 {
     juce::StringArray keys;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.qsp"))
-        if (const auto key = presetKey (locations, file.getFullPathName()); favoriteKeys.contains (key))
-            keys.add (key);
+    for (const auto& path : findFavoriteFilesInFolder (folder))
+        keys.add (presetKey (locations, path));
     return keys;
 }
 

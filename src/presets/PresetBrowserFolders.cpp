@@ -361,9 +361,8 @@ juce::String PresetBrowser::renameFolder (const FolderTarget& target, const juce
 
     stopScan();
     juce::StringArray favoriteFiles;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.qsp"))
-        if (favoriteKeys.contains (presetKey (locations, file.getFullPathName())))
-            favoriteFiles.add (file.getFullPathName().substring (target.folder.length()));
+    for (const auto& path : findFavoriteFilesInFolder (folder))
+        favoriteFiles.add (path.substring (target.folder.length()));
     const auto selectionInside = isPathInsideFolder (selectedPresetPath, target.folder);
     const auto selectionRest = selectedPresetPath.substring (target.folder.length());
 

@@ -24,7 +24,8 @@ constexpr int fadeMilliseconds = 35;
 juce::StringArray subFolderNames (const juce::File& folder, const juce::StringArray& excluded,
                                   const juce::StringArray& skipped)
 {
-    auto folders = folder.findChildFiles (juce::File::findDirectories, false, "*");
+    // The folders the browser lists: a linked one is neither listed there nor a place to save into.
+    auto folders = listUserFolder (folder, true);
     std::sort (folders.begin(), folders.end(),
                [] (const juce::File& a, const juce::File& b)
                { return nodewharf::ui::comparePresetFileNames (a, b) < 0; });
@@ -32,8 +33,7 @@ juce::StringArray subFolderNames (const juce::File& folder, const juce::StringAr
     for (const auto& child : folders)
     {
         const auto name = child.getFileName();
-        if (name.isNotEmpty() && ! excluded.contains (name, true) && ! skipped.contains (name, true)
-            && ! name.startsWith (temporaryNamePrefix))
+        if (name.isNotEmpty() && ! isSkippedPresetFolder (child, excluded) && ! skipped.contains (name, true))
             names.addIfNotAlreadyThere (name);
     }
     return names;

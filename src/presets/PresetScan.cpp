@@ -8,7 +8,6 @@ namespace torvel
 {
 const juce::String presetStampPrefix ("preset:");
 const juce::String folderStampPrefix ("folder:");
-const juce::String temporaryNamePrefix (".torvel-");
 
 namespace
 {
@@ -27,31 +26,16 @@ struct Walk
 bool walkFolder (const juce::File& folder, const juce::StringArray& excluded,
                  const std::function<bool()>& shouldExit, Walk& walk)
 {
-    // Hidden entries count: without the ignore flag the iterator lists them.
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-    {
-        if (shouldExit())
-            return false;
-        const auto file = entry.getFile();
-        const auto path = file.getFullPathName();
-        const Stat stat { entry.getModificationTime().toMilliseconds(), entry.getFileSize() };
-        if (entry.isDirectory())
+    return walkPresetFolder (
+        folder, excluded,
+        [&walk] (const FolderWalkEntry& entry)
         {
-            if (isSkippedPresetFolder (file, excluded))
-                continue;
-            walk.folders.add (path);
-            walk.stats.set (path, stat);
-            if (! walkFolder (file, excluded, shouldExit, walk))
-                return false;
-        }
-        else if (file.hasFileExtension ("qsp"))
-        {
-            walk.files.add (path);
-            walk.stats.set (path, stat);
-        }
-    }
-    return true;
+            const auto path = entry.file.getFullPathName();
+            (entry.isFolder ? walk.folders : walk.files).add (path);
+            walk.stats.set (path, { entry.modificationTime, entry.fileSize });
+            return true;
+        },
+        shouldExit);
 }
 
 FileStamps makeStamps (const PresetLocations& locations, const Walk& walk)
@@ -81,13 +65,6 @@ std::vector<PresetFolderEntry> makeFolderEntries (const PresetLocations& locatio
     return entries;
 }
 } // namespace
-
-bool isSkippedPresetFolder (const juce::File& folder, const juce::StringArray& excludedFolderNames)
-{
-    const auto name = folder.getFileName();
-    return folder.isSymbolicLink() || name.startsWith (temporaryNamePrefix)
-           || excludedFolderNames.contains (name, true);
-}
 
 bool runPresetScan (const PresetScanInput& input, const std::function<bool()>& shouldExit,
                     const std::function<void (PresetScanPortion&&)>& handOver,

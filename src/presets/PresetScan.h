@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/platform/PresetLibraryWalk.h"
 #include "presets/PresetLocations.h"
 
 #include <functional>
@@ -69,12 +70,6 @@ bool runPresetScan (const PresetScanInput& input, const std::function<bool()>& s
                     const std::function<void (PresetScanPortion&&)>& handOver,
                     const PresetMetadataReader& read);
 
-/** A folder the scan neither records nor enters: a link, the browser's temporary folders (".torvel-...")
-    or an excluded name (ignoring case). */
-bool isSkippedPresetFolder (const juce::File& folder, const juce::StringArray& excludedFolderNames);
-
 /** The prefixes of the stamps' keys. */
 extern const juce::String presetStampPrefix, folderStampPrefix;
-/** The name start of the browser's temporary folders and files. */
-extern const juce::String temporaryNamePrefix;
 } // namespace torvel

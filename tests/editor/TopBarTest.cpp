@@ -174,6 +174,25 @@ TEST_F (TopBarTest, PrevAndNextStepThroughTheBrowsersBankAndWrap)
     }
 }
 
+// A bank that links to the whole disk and back up to the preset root: the window opens without reading what
+// lies behind the links, and the arrows step through the bank's own presets only, as the browser lists them.
+TEST_F (TopBarTest, ABankLinkingToTheWholeDiskOpensAndStepsThroughItsOwnPresets)
+{
+    const auto a = writePreset ("Bank/a.qsp", 100.0f).getFullPathName();
+    const auto b = writePreset ("Bank/b.qsp", 110.0f).getFullPathName();
+    juce::File ("/").createSymbolicLink (presets.getChildFile ("Bank/Everything"), true);
+    presets.createSymbolicLink (presets.getChildFile ("Bank/Up"), true);
+    open();
+    EXPECT_TRUE (presetBox().isInProviderMode());
+    window().loadPreset (a);
+    for (const auto& wanted : { b, a, b })
+    {
+        press (titled ("Next Preset"));
+        EXPECT_TRUE (test::pumpUntil ([&] { return processor->getCurrentPresetPath() == wanted; }));
+        EXPECT_EQ (presetBox().getText(), torvel::presetDisplayName (wanted));
+    }
+}
+
 TEST_F (TopBarTest, EveryBoxBehindAGroupPaintsTheTopBarsFillRimAndOutline)
 {
     const test::AsStandalone standalone;

@@ -40,12 +40,12 @@ struct PresetTree
 
 /** Every file (with its size and time) and folder below `folder`, one line each, sorted: what a test compares
     before and after an operation that must change nothing. Folders show by name only, since making and
-    removing a temporary folder inside one touches its time. */
+    removing a temporary folder inside one touches its time; a link to a folder shows as one, not entered. */
 inline juce::StringArray listTree (const juce::File& folder)
 {
     juce::StringArray lines;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    for (const auto& entry : juce::RangedDirectoryIterator (
+             folder, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
     {
         const auto name = entry.getFile().getRelativePathFrom (folder);
         lines.add (entry.isDirectory() ? name + "/"

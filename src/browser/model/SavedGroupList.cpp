@@ -1,5 +1,7 @@
 #include "browser/model/SavedGroupList.h"
 
+#include "framework/platform/FolderWalk.h"
+
 namespace nodewharf
 {
 juce::String savedGroupNameFromFile (const juce::File& file)
@@ -18,23 +20,27 @@ SavedGroupCache scanSavedGroupFolder (const juce::File& folder, const SavedGroup
     SavedGroupCache found;
     if (! folder.isDirectory())
         return found;
-    for (const auto& entry : juce::RangedDirectoryIterator (
-             folder, false, juce::String ("*") + savedGroupExtension, juce::File::findFiles))
-    {
-        if (entry.isHidden())
-            continue;
-        const auto path = entry.getFile().getFullPathName();
-        const auto time = entry.getModificationTime().toMilliseconds();
-        const auto known = previous.find (path);
-        if (known != previous.end() && known->second.modificationTime == time)
-        {
-            found.emplace (path, known->second);
-            continue;
-        }
-        auto listed = read ? read (entry.getFile()) : SavedGroupCacheEntry {};
-        listed.modificationTime = time;
-        found.emplace (path, std::move (listed));
-    }
+    const auto pattern = juce::String ("*") + savedGroupExtension;
+    const auto ignoreCase = ! juce::File::areFileNamesCaseSensitive();
+    torvel::walkUserFolder (folder,
+                            [&] (const torvel::FolderWalkEntry& entry)
+                            {
+                                if (entry.isFolder || entry.isHidden
+                                    || ! entry.file.getFileName().matchesWildcard (pattern, ignoreCase))
+                                    return torvel::FolderWalkStep::next;
+                                const auto path = entry.file.getFullPathName();
+                                const auto known = previous.find (path);
+                                if (known != previous.end()
+                                    && known->second.modificationTime == entry.modificationTime)
+                                {
+                                    found.emplace (path, known->second);
+                                    return torvel::FolderWalkStep::next;
+                                }
+                                auto listed = read ? read (entry.file) : SavedGroupCacheEntry {};
+                                listed.modificationTime = entry.modificationTime;
+                                found.emplace (path, std::move (listed));
+                                return torvel::FolderWalkStep::next;
+                            });
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "assets/RegularFile.h"
 #include "assets/WavetableFiles.h"
 #include "assets/WavetableLibrary.h"
+#include "framework/platform/FolderWalk.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -52,7 +53,8 @@ WavetableLibraryListing scanWavetableLibrary (const juce::File& root, const juce
         if (root.isDirectory())
         {
             juce::StringArray folderNames;
-            for (const auto& child : root.findChildFiles (juce::File::findDirectories, false))
+            // A linked folder would list files from outside the library.
+            for (const auto& child : torvel::listUserFolder (root, true))
                 if (! child.isHidden() && child != secondFolder)
                     folderNames.add (child.getFileName());
             std::sort (folderNames.begin(), folderNames.end(),

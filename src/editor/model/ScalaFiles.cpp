@@ -1,6 +1,7 @@
 #include "editor/model/ScalaFiles.h"
 
 #include "assets/RegularFile.h"
+#include "framework/platform/FolderWalk.h"
 #include "kit/model/ListOrders.h"
 
 namespace nodewharf::ui
@@ -22,9 +23,9 @@ juce::String legalChildName (const juce::String& fileName)
 std::vector<juce::File> listScalaFiles (const juce::File& folder)
 {
     std::vector<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().hasFileExtension (scalaExtension) && regularFileSize (entry.getFile()))
-            files.push_back (entry.getFile());
+    for (const auto& file : torvel::listUserFolder (folder, false))
+        if (file.hasFileExtension (scalaExtension) && regularFileSize (file))
+            files.push_back (file);
     sortScalaFiles (files);
     return files;
 }

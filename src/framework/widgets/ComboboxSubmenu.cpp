@@ -2,6 +2,7 @@
 
 #include "framework/lookandfeel/TorvelPalette.h"
 #include "framework/platform/DesktopOpener.h"
+#include "framework/platform/PresetLibraryWalk.h"
 
 namespace torvel
 {
@@ -11,9 +12,6 @@ const juce::Colour& labelColour = lightMenuFill;
 constexpr float labelFontHeight = 14.0f;
 constexpr int menuItemHeight = 24;
 constexpr int menuColumns = 2;
-const char* const presetPattern = "*.qsp";
-/** Folder levels the menu opens at most; far deeper than banks and categories go. */
-constexpr int maximumFolderDepth = 32;
 
 // Natural order of the file names, ignoring case; the exact names decide ties.
 void sortByFileName (juce::Array<juce::File>& files)
@@ -166,42 +164,40 @@ void ComboboxSubmenu::rebuildMenu()
     menu.clear();
     presetFiles.clear();
     nextItemId = 1;
-    juce::Array<juce::File> ancestors;
-    addFolderToMenu (menu, root, ancestors);
-    addPresetFiles (menu, root);
+    // The menu lists what the preset browser's scan lists: one bounded walk that enters no link.
+    FolderContents contents;
+    walkPresetFolder (root, {},
+                      [&contents] (const FolderWalkEntry& entry)
+                      {
+                          auto& level = contents[entry.file.getParentDirectory().getFullPathName()];
+                          (entry.isFolder ? level.folders : level.presets).add (entry.file);
+                          return true;
+                      });
+    addFolderToMenu (menu, root, contents);
+    addPresetFiles (menu, root, contents);
     menu.addSeparator();
     menu.addItem (openFolderItemId, TRANS ("Open presets folder"));
     menuBuilt = true;
 }
 
 void ComboboxSubmenu::addFolderToMenu (juce::PopupMenu& target, const juce::File& folder,
-                                       juce::Array<juce::File>& ancestors)
+                                       FolderContents& contents)
 {
-    // A linked folder shows its target. A folder already open above it (a link back up) is left out, so the
-    // menu cannot recurse for ever.
-    if (ancestors.size() >= maximumFolderDepth)
-        return;
-    ancestors.add (folder);
-    auto children = folder.findChildFiles (juce::File::findDirectories, false, "*");
+    auto& children = contents[folder.getFullPathName()].folders;
     sortByFileName (children);
-    for (auto child : children)
+    for (const auto& child : children)
     {
-        if (child.isSymbolicLink() && child.getLinkedTarget().isDirectory())
-            child = child.getLinkedTarget();
-        if (! child.isDirectory() || ancestors.contains (child))
-            continue;
-
         juce::PopupMenu subMenu;
-        addFolderToMenu (subMenu, child, ancestors);
-        addPresetFiles (subMenu, child);
+        addFolderToMenu (subMenu, child, contents);
+        addPresetFiles (subMenu, child, contents);
         target.addSubMenu (child.getFileName(), subMenu, true);
     }
-    ancestors.removeLast();
 }
 
-void ComboboxSubmenu::addPresetFiles (juce::PopupMenu& target, const juce::File& folder)
+void ComboboxSubmenu::addPresetFiles (juce::PopupMenu& target, const juce::File& folder,
+                                      FolderContents& contents)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles, false, presetPattern);
+    auto& files = contents[folder.getFullPathName()].presets;
     sortByFileName (files);
     for (const auto& file : files)
     {

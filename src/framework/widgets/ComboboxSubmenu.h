@@ -3,16 +3,18 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 
 namespace torvel
 {
 /** The preset box of the top bar: shows the current preset's name, opens a menu of every preset under the
     presets root when clicked (a sub-menu per folder) and steps to the previous or next preset. In local mode
-    it scans the root itself, numbers the presets depth-first (item i + 1 is `getPresetFiles()[i]`) and reports
-    a choice by an asynchronous change message, after which its listener loads `getCurrentPresetPath`. In
-    provider mode (`setPresetProvider`, for good) an owner supplies the current path and does the stepping;
-    the box only shows the name and forwards clicks and steps. Paths keep the platform's separator. Message
-    thread. */
+    it scans the root itself, with the preset scan's rules and bounds (`walkPresetFolder`: no linked folder),
+    numbers the presets depth-first (item i + 1 is `getPresetFiles()[i]`) and reports a choice by an
+    asynchronous change message, after which its listener loads `getCurrentPresetPath`. In provider mode
+    (`setPresetProvider`, for good) an owner supplies the current path and does the stepping; the box only
+    shows the name and forwards clicks and steps, and reads no folder. Paths keep the platform's separator.
+    Message thread. */
 class ComboboxSubmenu : public juce::Component, public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
@@ -77,9 +79,15 @@ private:
     /** A deferred rebuild for an owner that starts the timer. */
     void timerCallback() override;
 
-    void addFolderToMenu (juce::PopupMenu& target, const juce::File& folder,
-                          juce::Array<juce::File>& ancestors);
-    void addPresetFiles (juce::PopupMenu& target, const juce::File& folder);
+    /** The folders and presets the walk found directly inside each folder, by the folder's path. */
+    struct FolderLevel
+    {
+        juce::Array<juce::File> folders, presets;
+    };
+    using FolderContents = std::map<juce::String, FolderLevel>;
+
+    void addFolderToMenu (juce::PopupMenu& target, const juce::File& folder, FolderContents& contents);
+    void addPresetFiles (juce::PopupMenu& target, const juce::File& folder, FolderContents& contents);
 
     std::function<juce::String()> currentPresetProvider;
     std::function<void (int)> onStep;

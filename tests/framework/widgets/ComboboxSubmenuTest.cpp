@@ -142,13 +142,24 @@ TEST_F (ComboboxSubmenuTest, AnEmptyRootHoldsOnlyTheFolderItemWhichRevealsTheRoo
     EXPECT_TRUE (opener.opened.isEmpty());
 }
 
-TEST_F (ComboboxSubmenuTest, AFolderLinkShowsItsTargetAndALinkBackUpIsLeftOut)
+// As in the preset browser's scan: no linked folder (out of the root, or back up), no temporary folder of the
+// browser; a linked preset file and a preset of any letter case count.
+TEST_F (ComboboxSubmenuTest, TheMenuLeavesOutWhatThePresetScanLeavesOut)
 {
     add ("Real/r.qsp");
+    add ("Real/UP.QSP");
+    add (".torvel-Real.importing/half.qsp");
     root.createSymbolicLink (root.getChildFile ("Real").getChildFile ("Loop"), true);
+    juce::File ("/").createSymbolicLink (root.getChildFile ("Real").getChildFile ("Everything"), true);
+    const auto outside = root.getSiblingFile (root.getFileName() + "-outside");
+    outside.getChildFile ("o.qsp").create();
+    outside.createSymbolicLink (root.getChildFile ("Outside"), true);
+    outside.getChildFile ("o.qsp").createSymbolicLink (root.getChildFile ("Real/linked.qsp"), true);
+
     torvel::ComboboxSubmenu box (root);
     box.rebuildMenu();
-    EXPECT_EQ (describe (box.getMenu()), "Real[1:r] - 99999:Open presets folder");
+    EXPECT_EQ (describe (box.getMenu()), "Real[1:linked 2:r 3:UP] - 99999:Open presets folder");
+    outside.deleteRecursively();
 }
 } // namespace
 

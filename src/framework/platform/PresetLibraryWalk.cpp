@@ -1,0 +1,34 @@
+#include "framework/platform/PresetLibraryWalk.h"
+
+namespace torvel
+{
+const juce::String temporaryNamePrefix (".torvel-");
+
+bool isSkippedPresetFolder (const juce::File& folder, const juce::StringArray& excludedFolderNames)
+{
+    const auto name = folder.getFileName();
+    return folder.isSymbolicLink() || name.startsWith (temporaryNamePrefix)
+           || excludedFolderNames.contains (name, true);
+}
+
+bool walkPresetFolder (const juce::File& root, const juce::StringArray& excludedFolderNames,
+                       const std::function<bool (const FolderWalkEntry&)>& visit,
+                       const std::function<bool()>& shouldExit)
+{
+    return walkUserFolder (root,
+                           [&] (const FolderWalkEntry& entry)
+                           {
+                               if (shouldExit && shouldExit())
+                                   return FolderWalkStep::stop;
+                               if (entry.isFolder)
+                               {
+                                   if (isSkippedPresetFolder (entry.file, excludedFolderNames))
+                                       return FolderWalkStep::next;
+                                   return visit (entry) ? FolderWalkStep::enter : FolderWalkStep::stop;
+                               }
+                               if (! entry.file.hasFileExtension ("qsp"))
+                                   return FolderWalkStep::next;
+                               return visit (entry) ? FolderWalkStep::next : FolderWalkStep::stop;
+                           });
+}
+} // namespace torvel

@@ -221,12 +221,15 @@ protected:
         ASSERT_TRUE (nodewharf::test::click (1, 3));
     }
 
-    /** Whether a menu opens (at once or a while after the right click); on failure, that none did. */
+    /** Whether a menu opens (at once or a while after the right click) and takes clicks; on failure, that none
+        did. */
     ::testing::AssertionResult menuOpens()
     {
-        if (nodewharf::test::pumpUntil ([this] { return openMenu() != nullptr; }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no menu opened";
+        if (! nodewharf::test::pumpUntil ([this] { return openMenu() != nullptr; }))
+            return ::testing::AssertionFailure() << "no menu opened";
+        // A click on it before then would be lost.
+        nodewharf::test::waitUntilMenuTakesClicks (juce::Time::getMillisecondCounter());
+        return ::testing::AssertionSuccess();
     }
 };
 } // namespace

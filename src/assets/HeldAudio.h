@@ -42,8 +42,8 @@ bool readsUncompressedFrames (const juce::AudioFormatReader& reader);
 
 /** Any thread. True for an MP3 reader: it reads its stream 8 KB ahead of what it decodes, so where the stream
     runs dry says nothing of where its audio ends. Its length is the frame count of its Info tag, checked
-    against the file's size before decoding (`promisesMoreThanItHolds`), or the file's size over its first
-    frame's, which a file cut short shortens with it. */
+    against the file's size before decoding (`promisesMoreThanItHolds`), or the count of the whole frames the
+    file holds (`correctMp3Length`), which a file cut short shortens with it. */
 bool buffersAhead (const juce::AudioFormatReader& reader);
 
 /** What a stream really holds of the audio its reader's length promises. */

@@ -15,6 +15,16 @@ const char* const unreadableMessage = "This file could not be read as audio.";
 const char* const incompleteMessage = "The audio file could not be decoded completely.";
 const char* const tooLargeMessage = "Sample is too large (64 MiB decoded limit). Choose a shorter file.";
 
+/** Nothing there, or a folder, is a missing sample; a FIFO, a device or a socket is there but is no file to
+    read, and is called what it is. */
+juce::String missingOrNotRegular (const juce::File& file)
+{
+    if (! file.exists() || file.isDirectory())
+        return missingMessage;
+    const auto reason = whyNotARegularFile (file);
+    return reason.isEmpty() ? juce::String (unreadableMessage) : unreadableMessage + (" " + reason);
+}
+
 std::array<double, 63> halfBandTaps()
 {
     constexpr double pi = juce::MathConstants<double>::pi;
@@ -131,11 +141,12 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
         return unreadableMessage;
     if (reader->numChannels >= 3)
         return "Choose a mono or stereo audio file.";
+    // A header that claims more than the file holds is a file cut short, however much it claims.
+    if (reader->input != nullptr && promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
+        return incompleteMessage;
     const int channels = (int) reader->numChannels;
     if (reader->lengthInSamples > maxDecodedSampleValues / channels)
         return tooLargeMessage;
-    if (reader->input != nullptr && promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
-        return incompleteMessage;
 
     auto sample = std::make_shared<SampleData>();
     sample->sampleRate = reader->sampleRate;
@@ -172,7 +183,7 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
 {
     const auto size = regularFileSize (file);
     if (! size)
-        return missingMessage;
+        return missingOrNotRegular (file);
     if (*size > maxSampleFileBytes)
         return tooLargeMessage;
 
@@ -183,6 +194,8 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
     // Checked again on the open file: it may have grown or been swapped for a FIFO since.
     if (refusal == FileRefusal::tooLarge)
         return tooLargeMessage;
+    if (refusal == FileRefusal::notRegular)
+        return missingOrNotRegular (file);
     if (refusal != FileRefusal::none)
         return missingMessage;
     return decodeSampleFile (reader.get(), out, withOctaves);

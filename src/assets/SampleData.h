@@ -40,13 +40,15 @@ void buildSampleOctaves (SampleData& sample);
 
 /** Caller's thread; allocates. Decodes the audio `reader` (may be null) really holds (`readHeldAudio`), cleaning
     non-finite values to 0 and clamping the rest to -1..1; a stream shorter than the length its header states
-    (a file cut short, but an Ogg Vorbis file, whose length comes from its last page) is incomplete; with `withOctaves` the peaks and octave copies are
-    built too. Returns "" and replaces `out`, or returns the user-facing message and leaves `out` unchanged. */
+    (a file cut short, but an Ogg Vorbis file, whose length comes from its last page) is incomplete, also when
+    what its header claims is beyond the decoded limit; with `withOctaves` the peaks and octave copies are built
+    too. Returns "" and replaces `out`, or returns the user-facing message and leaves `out` unchanged. */
 juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& out, bool withOctaves);
 
 /** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file into `out` as `decodeSampleFile`
-    does. Only an existing regular file is opened
-    (never a folder, device or FIFO), up to `maxSampleFileBytes`; anything else is a missing sample. */
+    does. Only an existing regular file is opened (never a folder, device or FIFO), up to `maxSampleFileBytes`:
+    nothing or a folder is a missing sample, and a FIFO, a device or a socket is not read as audio, with the
+    reason (`whyNotARegularFile`). */
 juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves);
 
 /** Largest sample file opened: twice the decoded limit as 32-bit samples, room for 64-bit float files and

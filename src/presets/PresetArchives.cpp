@@ -1,5 +1,6 @@
 #include "presets/PresetArchives.h"
 
+#include "assets/RegularFile.h"
 #include "presets/ImportStaging.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetScan.h"
@@ -110,10 +111,14 @@ ArchiveContents inspectArchive (juce::ZipFile& zip)
 // Opens the archive after checking its size; the refusal in `error` otherwise.
 std::unique_ptr<juce::ZipFile> openArchive (const juce::File& archive, juce::String& error)
 {
-    const auto size = archive.existsAsFile() ? archive.getSize() : 0;
+    const auto size = nodewharf::regularFileSize (archive).value_or (0);
     if (size <= 0)
     {
+        // The reason a FIFO, a device or a folder gives, in the form of this message's other refusals.
+        const auto reason = nodewharf::whyNotARegularFile (archive).trimCharactersAtEnd (".");
         error = "Could not read preset archive";
+        if (reason.isNotEmpty())
+            error << ": " << reason.substring (0, 1).toLowerCase() << reason.substring (1);
         return nullptr;
     }
     if (size > maximumArchiveBytes)

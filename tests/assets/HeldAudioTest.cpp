@@ -74,43 +74,65 @@ TEST (HeldAudio, SamplesCutShortAreRefusedOrHoldOnlyTheirAudio)
 }
 
 // MP3 has no writer in JUCE: the encoder makes the tone's files, with the frame and byte counts of an Info tag
-// or without, whose length JUCE's reader takes from the file's size, and at 24 kHz in MPEG-2 frames of 576
-// samples. None may be refused whole, nor play made-up silence cut short.
+// or without, and at 24 kHz in MPEG-2 frames of 576 samples. Without a tag JUCE's reader guesses the length
+// from the file's size over its first frame's, which at a variable bitrate is far too short, or, after quiet
+// small frames, too long to decode; the frames are counted instead. None may be refused whole, nor play
+// made-up silence; one cut short is refused when its tag counts more than it holds, and else plays what it
+// holds.
 TEST (HeldAudio, Mp3sCutShortAreRefusedOrHoldOnlyTheirAudio)
 {
     test::TemporaryFolder folder;
     const auto wav = folder.get().getChildFile ("tone.wav");
-    ASSERT_TRUE (test::writeAudioFile (wav, { "WAV", std::make_shared<juce::WavAudioFormat>(), ".wav", 16 },
-                                       tone(), toneRate));
+    const test::WrittenFormat wavFormat { "WAV", std::make_shared<juce::WavAudioFormat>(), ".wav", 16 };
+    ASSERT_TRUE (test::writeAudioFile (wav, wavFormat, tone(), toneRate));
+    // Three seconds of silence before the tone, which a variable bitrate codes in the smallest frames.
+    constexpr int silentFrames = 3 * (int) toneRate;
+    juce::AudioBuffer<float> quietFirst (2, silentFrames + toneFrames);
+    quietFirst.clear();
+    const auto audio = tone();
+    for (int c = 0; c < 2; ++c)
+        quietFirst.copyFrom (c, silentFrames, audio, c, 0, toneFrames);
+    const auto quietWav = folder.get().getChildFile ("quiet first.wav");
+    ASSERT_TRUE (test::writeAudioFile (quietWav, wavFormat, quietFirst, toneRate));
+
     const struct
     {
         const char* what;
         juce::StringArray options;
         double rate;
+        bool tagged;
+        int frames;
     } cases[] = {
-        { "with an Info tag", { "-b", "128" }, toneRate },
-        { "without a tag", { "-b", "128", "-t" }, toneRate },
-        { "MPEG-2", { "-b", "64", "--resample", "24" }, 24000.0 },
+        { "with an Info tag", { "-b", "128" }, toneRate, true, toneFrames },
+        { "without a tag", { "-b", "128", "-t" }, toneRate, false, toneFrames },
+        { "MPEG-2", { "-b", "64", "--resample", "24" }, 24000.0, true, toneFrames / 2 },
+        { "at a variable bitrate without a tag", { "-V", "2", "-t" }, toneRate, false, toneFrames },
+        { "at a variable bitrate without a tag, 3 s of silence first",
+          { "-V", "2", "-t" },
+          toneRate,
+          false,
+          silentFrames + toneFrames },
+        { "MPEG-2 at a variable bitrate without a tag",
+          { "-V", "2", "-t", "--resample", "24" },
+          24000.0,
+          false,
+          toneFrames / 2 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         const auto whole = folder.get().getChildFile ("whole.mp3");
-        juce::ChildProcess lame;
-        juce::StringArray command { "lame", "--quiet" };
-        command.addArray (c.options);
-        command.addArray ({ wav.getFullPathName(), whole.getFullPathName() });
-        if (! lame.start (command))
+        const auto encoded = test::encodeMp3 (c.frames > toneFrames ? quietWav : wav, whole, c.options);
+        if (encoded == test::Encoded::noEncoder)
             GTEST_SKIP() << "lame is not installed (scripts/install-deps.sh installs it)";
-        ASSERT_TRUE (lame.waitForProcessToFinish (60000));
-        ASSERT_EQ (lame.getExitCode(), 0u);
+        ASSERT_EQ (encoded, test::Encoded::done);
 
         SampleDataPtr out;
         ASSERT_EQ (loadSampleFile (whole, out, false), "");
         const auto wholeFrames = out->audio.getNumSamples();
         EXPECT_EQ (out->sampleRate, c.rate);
-        EXPECT_NEAR (wholeFrames, toneFrames * c.rate / toneRate, 4 * 1152)
-            << "give or take the encoder's delay and padding";
+        EXPECT_NEAR (wholeFrames, c.frames, 4 * 1152) << "give or take the encoder's delay and padding";
+        EXPECT_GT (peakOfLastFrames (out->audio, 4096), 0.3f) << "the tone to its end";
 
         for (const double kept : { 0.6, 1.0 - 4000.0 / (double) whole.getSize() })
         {
@@ -118,13 +140,16 @@ TEST (HeldAudio, Mp3sCutShortAreRefusedOrHoldOnlyTheirAudio)
             const auto cut = test::cutShortCopy (whole, "cut.mp3", kept);
             const auto previous = out;
             const auto message = loadSampleFile (cut, out, true);
-            if (message.isNotEmpty())
+            if (c.tagged)
             {
                 EXPECT_EQ (message, "The audio file could not be decoded completely.");
                 EXPECT_EQ (out, previous);
                 continue;
             }
+            ASSERT_EQ (message, "");
             EXPECT_LT (out->audio.getNumSamples(), wholeFrames);
+            EXPECT_GT (out->audio.getNumSamples(), (int) (wholeFrames * kept / 2))
+                << "not a guess short of it";
             EXPECT_GT (peakOfLastFrames (out->audio, 256), 0.3f)
                 << "the tone to its last frames, no silence made up";
         }

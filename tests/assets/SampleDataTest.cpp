@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <sys/stat.h>
 
 using namespace nodewharf;
@@ -216,16 +218,33 @@ TEST (SampleData, LoadsOnlyRegularAudioFiles)
         juce::File file;
         const char* message;
     };
+    // A header that claims 2^29 frames, far past the decoded limit, over the 480 the file holds.
+    juce::MemoryBlock claiming;
+    ASSERT_TRUE (wav.loadFileAsData (claiming));
+    const auto* bytes = static_cast<const char*> (claiming.getData());
+    const std::string_view data ("data");
+    const auto dataChunk =
+        (int) (std::search (bytes, bytes + claiming.getSize(), data.begin(), data.end()) - bytes);
+    ASSERT_LT (dataChunk, (int) claiming.getSize());
+    const auto claimedBytes = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (1u << 29) * 6u);
+    claiming.copyFrom (&claimedBytes, dataChunk + 4, 4);
+    const auto cutShort = folder.get().getChildFile ("claims more.wav");
+    ASSERT_TRUE (cutShort.replaceWithData (claiming.getData(), claiming.getSize()));
+
     const char* missing = "Sample file is missing. Load a replacement.";
     const Case cases[] = {
         { "empty path", juce::File(), missing },
         { "missing file", folder.get().getChildFile ("gone.wav"), missing },
         { "a folder", folder.get(), missing },
-        { "a FIFO, which would block", fifo, missing },
-        { "a device", juce::File ("/dev/zero"), missing },
+        { "a FIFO, which would block", fifo,
+          "This file could not be read as audio. It is a FIFO, not a regular file." },
+        { "a device", juce::File ("/dev/zero"),
+          "This file could not be read as audio. It is a device, not a regular file." },
         { "not audio", folder.get().getChildFile ("notes.wav"), "This file could not be read as audio." },
         { "four channels", writeWav (folder.get().getChildFile ("quad.wav"), quad),
           "Choose a mono or stereo audio file." },
+        { "a header claiming more than the limit and the file hold", cutShort,
+          "The audio file could not be decoded completely." },
     };
     for (const auto& c : cases)
     {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using nodewharf::test::listTree;
 using nodewharf::test::PresetTree;
 using namespace torvel;
@@ -136,6 +138,9 @@ TEST (PresetArchives, BadArchivesAreRefusedWithTheirTextAndNothingLands)
         out.writeByte (0);
     }
 
+    const auto fifo = archives.getChildFile ("pipe.zip");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
     struct Case
     {
         const char* what;
@@ -143,6 +148,11 @@ TEST (PresetArchives, BadArchivesAreRefusedWithTheirTextAndNothingLands)
         const char* refusal;
     };
     const Case cases[] = {
+        { "a FIFO", fifo, "Could not read preset archive: it is a FIFO, not a regular file" },
+        { "a device", juce::File ("/dev/zero"),
+          "Could not read preset archive: it is a device, not a regular file" },
+        { "an empty file", writeText (archives.getChildFile ("empty.zip"), ""),
+          "Could not read preset archive" },
         { "zip slip", zip ("slip.zip", { { "Bank/A.qsp", patch }, { "Bank/../../../evil.qsp", patch } }),
           "has a \".\" or \"..\" part" },
         { "absolute path", zip ("absolute.zip", { { "/tmp/evil.qsp", patch } }), "has an absolute path" },

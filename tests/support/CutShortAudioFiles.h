@@ -41,6 +41,28 @@ inline bool writeAudioFile (const juce::File& file, const WrittenFormat& format,
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
+/** What `encodeMp3` came to: the file, or why there is none. */
+enum class Encoded
+{
+    done,
+    /** The encoder is not installed: the test is skipped. */
+    noEncoder,
+    failed
+};
+
+/** Encodes the WAV file `wav` into the MP3 file `mp3` with the encoder's `options` (MP3 has no writer in
+    JUCE). */
+inline Encoded encodeMp3 (const juce::File& wav, const juce::File& mp3, const juce::StringArray& options)
+{
+    juce::ChildProcess lame;
+    juce::StringArray command { "lame", "--quiet" };
+    command.addArray (options);
+    command.addArray ({ wav.getFullPathName(), mp3.getFullPathName() });
+    if (! lame.start (command))
+        return Encoded::noEncoder;
+    return lame.waitForProcessToFinish (60000) && lame.getExitCode() == 0 ? Encoded::done : Encoded::failed;
+}
+
 /** A copy of `file` beside it, named `name`, that holds only the first `fraction` of its bytes, as a download
     or a copy broken off would. */
 inline juce::File cutShortCopy (const juce::File& file, const juce::String& name, double fraction)

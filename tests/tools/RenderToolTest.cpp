@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -147,6 +149,16 @@ void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
         new juce::FileOutputStream (file), rate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
     ASSERT_NE (writer, nullptr);
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+}
+
+/** Where a WAV file's header keeps its channel count: in its "fmt " chunk, after the format's tag. */
+juce::int64 channelCountOffset (const juce::File& wav)
+{
+    juce::MemoryBlock bytes;
+    wav.loadFileAsData (bytes);
+    const auto* begin = static_cast<const char*> (bytes.getData());
+    const std::string_view chunk ("fmt ");
+    return std::search (begin, begin + bytes.getSize(), chunk.begin(), chunk.end()) - begin + 10;
 }
 
 void writePatch (const juce::File& file, const juce::XmlElement& root)
@@ -286,7 +298,7 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
         const char* what;
         juce::StringArray arguments;
         int exitCode;
-        const char* message;
+        juce::String message;
     };
     std::vector<Case> cases = {
         { "no output", { "--note", "60" }, 2, "Name the WAV file to write with --out." },
@@ -356,7 +368,26 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
         cases.push_back ({ "an input that is not audio",
                            { "--in", notMidi.getFullPathName(), "--out", out },
                            1,
-                           "is not a WAV, AIFF, FLAC or Ogg Vorbis file." });
+                           "is not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file." });
+        const auto empty = folder.getChildFile ("empty.wav");
+        writeWav (empty, tone (2, 0, inputRate), inputRate);
+        cases.push_back ({ "an input that holds no audio",
+                           { "--in", empty.getFullPathName(), "--out", out },
+                           1,
+                           "file " + empty.getFullPathName() + " holds no audio." });
+        // The header keeps the count in 16 bits.
+        const auto manyChannels = folder.getChildFile ("many channels.wav");
+        ASSERT_TRUE (input.copyFileTo (manyChannels));
+        {
+            juce::FileOutputStream header (manyChannels);
+            ASSERT_TRUE (header.openedOk());
+            ASSERT_TRUE (header.setPosition (channelCountOffset (manyChannels)));
+            header.writeShort ((short) 0xffff);
+        }
+        cases.push_back ({ "an input claiming 65,535 channels",
+                           { "--in", manyChannels.getFullPathName(), "--out", out },
+                           1,
+                           "has 65535 channels: the effect takes a mono or a stereo file." });
         // The header of a file cut short still claims all its audio, which would render as silence.
         juce::MemoryBlock whole;
         ASSERT_TRUE (input.loadFileAsData (whole));
@@ -426,6 +457,59 @@ TEST_F (RenderTool, InputsCutShortAreRefusedOrPlayOnlyTheirAudio)
             reader->read (&end, 0, 256, reader->lengthInSamples - 256, true, true);
             EXPECT_GT (end.getMagnitude (0, 0, 256), 0.2f) << "the tone to its last frames";
         }
+    }
+}
+
+// An MP3 without a tag that counts its frames plays all the frames it holds, as long as the Sample Player
+// plays it: at a variable bitrate JUCE's guess from the file's size is far too short, or after quiet small
+// frames too long to decode.
+TEST_F (RenderTool, Mp3sWithoutALengthTagPlayTheFramesTheyHold)
+{
+    if (! isEffectEdition)
+        GTEST_SKIP() << "the instrument takes no input";
+    const auto audio = tone (2, 10 * 44100, inputRate);
+    const auto loud = folder.getChildFile ("loud.wav");
+    writeWav (loud, audio, inputRate);
+    juce::AudioBuffer<float> quietFirst (2, 13 * 44100);
+    quietFirst.clear();
+    for (int c = 0; c < 2; ++c)
+        quietFirst.copyFrom (c, 3 * 44100, audio, c, 0, audio.getNumSamples());
+    const auto quiet = folder.getChildFile ("quiet first.wav");
+    writeWav (quiet, quietFirst, inputRate);
+
+    const auto out = folder.getChildFile ("out.wav");
+    const struct
+    {
+        const char* what;
+        juce::File wav;
+        double kept, seconds;
+    } cases[] = {
+        { "10 s", loud, 1.0, 10.0 },
+        { "3 s of silence and 10 s", quiet, 1.0, 13.0 },
+        { "10 s cut short", loud, 0.6, 6.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto whole = folder.getChildFile ("whole.mp3");
+        const auto encoded = encodeMp3 (c.wav, whole, { "-V", "2", "-t" });
+        if (encoded == Encoded::noEncoder)
+            GTEST_SKIP() << "lame is not installed (scripts/install-deps.sh installs it)";
+        ASSERT_EQ (encoded, Encoded::done);
+        const auto mp3 = c.kept < 1.0 ? cutShortCopy (whole, "cut.mp3", c.kept) : whole;
+
+        const auto run =
+            render ({ "--in", mp3.getFullPathName(), "--tail", "0", "--out", out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        SampleDataPtr held;
+        ASSERT_EQ (loadSampleFile (mp3, held, false), "");
+        const auto reader = readWav (out);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, held->audio.getNumSamples()) << "as long as the Sample Player's";
+        EXPECT_NEAR ((double) reader->lengthInSamples / inputRate, c.seconds, 0.5);
+        juce::AudioBuffer<float> end (2, 4096);
+        reader->read (&end, 0, 4096, reader->lengthInSamples - 4096, true, true);
+        EXPECT_GT (end.getMagnitude (0, 0, 4096), 0.2f) << "the tone to its last frames";
     }
 }
 
@@ -525,6 +609,109 @@ TEST_F (RenderTool, ReplacesARegularFileWholeAndLeavesAnythingElseAsItWas)
             << "no temporary file is left behind";
     }
     ::chmod (folder.getChildFile ("locked").getFullPathName().toRawUTF8(), 0755);
+}
+
+// An output that is one of the files the render reads, by its own path or another, is refused before anything
+// is written: the rename would replace the recording with its own render.
+TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
+{
+    // Files the render reads, all named .wav so that the output's extension is not what refuses them.
+    TestPatch patch;
+    patch.add (kind::output);
+    DocumentState state;
+    state.patch = patch.patch;
+    const auto patchFile = folder.getChildFile ("patch.wav");
+    writePatch (patchFile, *writePatchXml (state, folder.getFullPathName()));
+    juce::MidiFile midi;
+    midi.addTrack (juce::MidiMessageSequence());
+    const auto midiFile = folder.getChildFile ("midi.wav");
+    {
+        juce::FileOutputStream stream (midiFile);
+        ASSERT_TRUE (midi.writeTo (stream));
+    }
+    const auto sidechain = folder.getChildFile ("sidechain.wav");
+    writeWav (sidechain, tone (1, 100, inputRate), inputRate);
+
+    const auto sub = folder.getChildFile ("sub");
+    sub.createDirectory();
+    const auto folderLink = folder.getChildFile ("folder link");
+    ASSERT_TRUE (folder.createSymbolicLink (folderLink, true));
+    const auto fileLink = folder.getChildFile ("file link.wav");
+    const auto hardLink = folder.getChildFile ("hard link.wav");
+    const auto read = isEffectEdition ? input : patchFile;
+    const auto isRead =
+        juce::String (isEffectEdition ? "is the input " : "is the patch ") + read.getFullPathName();
+    ASSERT_TRUE (read.createSymbolicLink (fileLink, true));
+    ASSERT_EQ (::link (read.getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
+    const auto readName = read.getFileName();
+
+    struct Case
+    {
+        const char* what;
+        juce::StringArray arguments;
+        juce::String out;
+        juce::String message;
+    };
+    std::vector<Case> cases = {
+        { "the patch",
+          { "--patch", patchFile.getFullPathName() },
+          patchFile.getFullPathName(),
+          "is the patch " + patchFile.getFullPathName() + ": the render would replace a file it reads" },
+        { "the MIDI file",
+          { "--midi", midiFile.getFullPathName() },
+          midiFile.getFullPathName(),
+          "is the MIDI file " + midiFile.getFullPathName() },
+        // Read as the path it names once the ".." is taken out.
+        { "through a \"..\"",
+          { "--patch", patchFile.getFullPathName() },
+          sub.getFullPathName() + "/../" + readName,
+          isRead + ":" },
+        { "through a link to its folder",
+          { "--patch", patchFile.getFullPathName() },
+          folderLink.getChildFile (readName).getFullPathName(),
+          isRead + " by another path" },
+        { "a link to it",
+          { "--patch", patchFile.getFullPathName() },
+          fileLink.getFullPathName(),
+          isRead + " by another path" },
+        { "a hard link to it",
+          { "--patch", patchFile.getFullPathName() },
+          hardLink.getFullPathName(),
+          isRead + " by another path" },
+    };
+    if (isEffectEdition)
+    {
+        cases.push_back ({ "the input",
+                           {},
+                           input.getFullPathName(),
+                           "The output " + input.getFullPathName() + " is the input "
+                               + input.getFullPathName()
+                               + ": the render would replace a file it reads, so it is left as it is." });
+        cases.push_back ({ "the sidechain",
+                           { "--sidechain", sidechain.getFullPathName() },
+                           sidechain.getFullPathName(),
+                           "is the sidechain " + sidechain.getFullPathName() });
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto readFiles = [&]
+        {
+            return std::vector<PathState> { stateAt (input), stateAt (sidechain), stateAt (patchFile),
+                                            stateAt (midiFile) };
+        };
+        const auto before = readFiles();
+        auto arguments = c.arguments;
+        arguments.addArray ({ "--seconds", "0.05", "--out", c.out });
+        const auto run = render (arguments);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
+        EXPECT_TRUE (readFiles() == before) << "nothing it reads is touched";
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (
+                   juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
+        << "no temporary file was made";
 }
 
 // However a render ends early, it leaves the target as it was and nothing else beside it: the file it writes
@@ -679,6 +866,8 @@ TEST_F (RenderTool, PlaysAPatchWithRefusedSamplesAndWarnsOncePerReference)
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
     const auto sampleFolder = folder.getChildFile ("folder.wav");
     sampleFolder.createDirectory();
+    const auto eightChannels = folder.getChildFile ("eight.wav");
+    writeWav (eightChannels, tone (8, 100, 48000.0), 48000.0);
     const juce::String climbingMarker ("climbs-out");
 
     TestPatch patch;
@@ -688,6 +877,7 @@ TEST_F (RenderTool, PlaysAPatchWithRefusedSamplesAndWarnsOncePerReference)
                                         sampleFolder.getFullPathName(),
                                         folder.getChildFile ("gone.wav").getFullPathName(),
                                         climbingMarker,
+                                        eightChannels.getFullPathName(),
                                         "/dev/zero" };
     for (const auto& reference : references)
         patch.module (patch.add (kind::samplePlayer)).samplePath = reference;
@@ -718,12 +908,20 @@ TEST_F (RenderTool, PlaysAPatchWithRefusedSamplesAndWarnsOncePerReference)
     int warnings = 0;
     for (const auto& line : lines)
         warnings += line.startsWith ("Warning: the sample \"") ? 1 : 0;
-    EXPECT_EQ (warnings, 5) << run.output;
-    for (const auto& reference :
-         { pipe.getFullPathName(), juce::String ("/dev/zero"), sampleFolder.getFullPathName(),
-           folder.getChildFile ("gone.wav").getFullPathName(), juce::String ("/gone/outside.wav") })
-        EXPECT_TRUE (
-            run.output.contains ("Warning: the sample \"" + reference + "\" was refused or is missing"))
+    EXPECT_EQ (warnings, 6) << run.output;
+    // The reader's own reason for each.
+    const juce::String missing ("Sample file is missing. Load a replacement.");
+    const std::pair<juce::String, juce::String> reasons[] = {
+        { pipe.getFullPathName(), "This file could not be read as audio. It is a FIFO, not a regular file." },
+        { "/dev/zero", "This file could not be read as audio. It is a device, not a regular file." },
+        { sampleFolder.getFullPathName(), missing },
+        { folder.getChildFile ("gone.wav").getFullPathName(), missing },
+        { "/gone/outside.wav", missing },
+        { eightChannels.getFullPathName(), "Choose a mono or stereo audio file." },
+    };
+    for (const auto& [reference, reason] : reasons)
+        EXPECT_TRUE (run.output.contains ("Warning: the sample \"" + reference + "\" was refused: " + reason
+                                          + " Its module plays without it."))
             << reference << "\n"
             << run.output;
 }

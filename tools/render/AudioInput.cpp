@@ -14,6 +14,14 @@ namespace
     and metadata: no file the renderer could play to its end is refused. */
 constexpr juce::int64 maximumInputBytes =
     (juce::int64) maximumRenderSeconds * (juce::int64) maximumRate * 2 * 8 + 64 * 1024 * 1024;
+
+/** The channel count the file's header states. A WAV or AIFF header keeps it in 16 bits, which JUCE reads
+    as a signed number: 65535 would be told as 4294967295. */
+juce::int64 channelsClaimed (const juce::AudioFormatReader& reader)
+{
+    return readsUncompressedFrames (reader) ? (juce::int64) (juce::uint16) reader.numChannels
+                                            : (juce::int64) reader.numChannels;
+}
 } // namespace
 
 juce::String AudioInput::describe() const
@@ -27,16 +35,16 @@ juce::String AudioInput::open (const juce::File& fileToRead, const juce::String&
     role = roleName;
     if (auto error = openReader(); error.isNotEmpty())
         return error;
-    // JUCE would play what a header promises beyond the file's end as silence, for as long as it claims.
-    if (promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
-        return describe() + " could not be decoded completely: its header claims more audio than it holds.";
     if (reader->numChannels < 1 || reader->numChannels > 2)
-        return describe() + " has " + juce::String (reader->numChannels)
+        return describe() + " has " + juce::String (channelsClaimed (*reader))
                + " channels: the effect takes a mono or a stereo file.";
     const auto rate = reader->sampleRate;
     if (! (rate >= minimumRate && rate <= maximumRate) || rate != std::floor (rate))
         return describe() + " is at " + juce::String (rate)
                + " Hz: the renderer plays whole rates from 8000 to 384000 Hz.";
+    // JUCE would play what a header promises beyond the file's end as silence, for as long as it claims.
+    if (promisesMoreThanItHolds (*reader, reader->input->getTotalLength()))
+        return describe() + " could not be decoded completely: its header claims more audio than it holds.";
 
     // A compressed stream shows where its data end only once decoded: decode it once through, then play it
     // from a fresh reader.
@@ -53,6 +61,8 @@ juce::String AudioInput::open (const juce::File& fileToRead, const juce::String&
         if (auto error = openReader(); error.isNotEmpty())
             return error;
     }
+    if (heldFrames < 1)
+        return describe() + " holds no audio.";
     return {};
 }
 
@@ -68,7 +78,7 @@ juce::String AudioInput::openReader()
     if (refusal != FileRefusal::none)
         return describe() + " could not be read.";
     if (reader == nullptr)
-        return describe() + " could not be read: it is not a WAV, AIFF, FLAC or Ogg Vorbis file.";
+        return describe() + " could not be read: it is not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
     return {};
 }
 

@@ -11,10 +11,10 @@ namespace nodewharf::render
 class AudioInput
 {
 public:
-    /** Allocates. Opens `file`, a regular mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file whose rate is a
-        whole number of hertz from 8000 to 384000 and which holds the audio its header states (a compressed
-        one is decoded once through to know); `role` ("input" or "sidechain") names it in the message.
-        "" or the message. */
+    /** Allocates. Opens `file`, a regular mono or stereo WAV, AIFF, FLAC, Ogg Vorbis or MP3 file whose rate
+        is a whole number of hertz from 8000 to 384000 and which holds audio, all that its header states (a
+        compressed one is decoded once through to know); `role` ("input" or "sidechain") names it in the
+        message. "" or the message. */
     juce::String open (const juce::File& file, const juce::String& role);
 
     /** "" when the file's rate is `sampleRate`, else the message that refuses it. */

@@ -256,6 +256,26 @@ juce::String OutputFile::checkTarget() const
     return {};
 }
 
+juce::String OutputFile::checkIsNot (const juce::File& input, const juce::String& role) const
+{
+    // The rename would put the render in the place of what it reads.
+    const auto samePath = input.getFullPathName() == target.getFullPathName();
+    struct stat inputInfo
+    {
+    };
+    struct stat targetInfo
+    {
+    };
+    const auto sameFile = ::stat (input.getFullPathName().toRawUTF8(), &inputInfo) == 0
+                          && ::stat (target.getFullPathName().toRawUTF8(), &targetInfo) == 0
+                          && inputInfo.st_dev == targetInfo.st_dev && inputInfo.st_ino == targetInfo.st_ino;
+    if (! samePath && ! sameFile)
+        return {};
+    return "The output " + target.getFullPathName() + " is the " + role + " " + input.getFullPathName()
+           + (samePath ? juce::String() : juce::String (" by another path"))
+           + ": the render would replace a file it reads, so it is left as it is.";
+}
+
 juce::String OutputFile::describeWriteFailure() const
 {
     return cannotWriteBecause (writeError);

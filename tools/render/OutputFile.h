@@ -24,6 +24,11 @@ public:
         nothing or a regular file. Else the message, which says that the target is left as it is. */
     juce::String checkTarget() const;
 
+    /** "" when the target is not `input`, a file the render reads (named by `role`, such as "input" or "patch"),
+        by its path or by another path to the same file (a link, a hard link, a ".." in a path: the same device
+        and inode where both exist). Else the message, which says that the target is left as it is. */
+    juce::String checkIsNot (const juce::File& input, const juce::String& role) const;
+
     /** Checks the target and creates the temporary file beside it (with the permissions of the file it
         replaces, or those a new file gets); "" or the message. */
     juce::String create();

@@ -1,3 +1,5 @@
+#include "assets/SampleData.h"
+#include "assets/SampleReferences.h"
 #include "catalogue/KindTraits.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "plugin/Edition.h"
@@ -31,16 +33,24 @@ void warn (const juce::String& message)
 }
 
 // The patch still plays when the reader refused a sample (a folder, a device, a pipe, a path that climbs out
-// of the patch's folder) or found none: say which, once per reference.
+// of the patch's folder, a file it cannot play) or found none: say which and why, once per reference. The
+// patch reader keeps no reasons, so a refused sample is read again for its own.
 void warnOfUnavailableSamples (const Patch& patch)
 {
     std::set<juce::String> reported;
+    const auto library = getSampleLibraryFolder();
     for (const auto& module : patch.modules)
         if (usesSampleKind (module.kind) && module.samplePath.isNotEmpty() && module.sample == nullptr
             && reported.insert (module.samplePath).second)
-            warn ("the sample \"" + module.samplePath
-                  + "\" was refused or is missing (only regular audio files are read); its module plays "
-                    "without it.");
+        {
+            SampleDataPtr sample;
+            const auto reason =
+                loadSampleFile (resolveSampleReference (module.samplePath, library), sample, false);
+            warn ("the sample \"" + module.samplePath + "\" was refused: "
+                  + (reason.isNotEmpty() ? reason
+                                         : juce::String ("It could not be read when the patch was loaded."))
+                  + " Its module plays without it.");
+        }
 }
 
 /** The effect's audio files and where they go in the processor's buffer. */
@@ -60,9 +70,27 @@ juce::String openEffectInputs (const render::RenderOptions& options, EffectInput
     return {};
 }
 
+/** "" when the output is none of the files the render reads, else the message. */
+juce::String checkOutputIsNoInput (const render::RenderOptions& options, const render::OutputFile& output)
+{
+    const std::pair<juce::File, const char*> inputs[] = {
+        { options.input, "input" },
+        { options.sidechain, "sidechain" },
+        { options.patch, "patch" },
+        { options.midiFile, "MIDI file" },
+    };
+    for (const auto& [file, role] : inputs)
+        if (file != juce::File())
+            if (auto problem = output.checkIsNot (file, role); problem.isNotEmpty())
+                return problem;
+    return {};
+}
+
 int run (const render::RenderOptions& options)
 {
     render::OutputFile output (options.output);
+    if (auto problem = checkOutputIsNoInput (options, output); problem.isNotEmpty())
+        return fail (problem);
     if (auto problem = output.checkTarget(); problem.isNotEmpty())
         return fail (problem);
 

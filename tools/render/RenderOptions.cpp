@@ -126,7 +126,7 @@ juce::String renderUsage (const juce::String& programName, RendererKind kind)
              "32-bit float WAV file.\n\n"
              "  --in FILE          the audio for the effect's main input (required): a mono or stereo WAV, "
              "AIFF,\n"
-             "                     FLAC or Ogg Vorbis file; a mono file feeds both channels\n"
+             "                     FLAC, Ogg Vorbis or MP3 file; a mono file feeds both channels\n"
              "  --sidechain FILE   the audio for the sidechain input, in the same forms, at the input's rate\n"
              "  --tail SECONDS     what is rendered after the input ends, 0 to 3600 (2)\n"
            + outputOption + commonOptions + noteOptions

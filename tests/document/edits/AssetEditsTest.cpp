@@ -271,9 +271,9 @@ TEST_F (AssetEditsTest, BadSampleFilesAreRefusedAndChangeNothing)
         { "a WAV of no channels", write ("none.wav", patchedWav (good, channelCount, 0, true)), unreadable },
         { "a 2 GiB sparse file", sparse,
           "Sample is too large (64 MiB decoded limit). Choose a shorter file." },
-        { "a FIFO", fifo, missing },
+        { "a FIFO", fifo, unreadable + " It is a FIFO, not a regular file." },
         { "a folder named like a WAV", drums, missing },
-        { "a device", juce::File ("/dev/zero"), missing },
+        { "a device", juce::File ("/dev/zero"), unreadable + " It is a device, not a regular file." },
         { "a text file named .wav", write ("notes.wav", juce::MemoryBlock ("not audio at all", 16)),
           unreadable },
     };

@@ -205,7 +205,8 @@ juce::String NodewharfPluginWindow::savePresetAs (const torvel::PresetInfo& info
     if (const auto error = torvel::writePresetMetadata (file, info.metadata); error.isNotEmpty())
         return error;
 
-    port.setCurrentPresetPath (file.getFullPathName());
+    // The patch is that file now, and the states of the history that named it no longer are.
+    port.getDocument().setSavedPresetPath (file.getFullPathName());
     presetBrowser.selectPresetPath (file.getFullPathName());
     documentRevisionSeen = port.getDocument().getStateRevision();
     setPresetModified (false);

@@ -128,9 +128,10 @@ void NodewharfPluginWindow::refreshFromDocument (const DocumentState& state)
     if (const auto revision = document.getStateRevision(); revision != documentRevisionSeen)
     {
         documentRevisionSeen = revision;
-        // Undo and redo bring back the preset their patch came from: the browser and the box follow now.
+        // Undo and redo bring back the preset their patch came from, and whether it is still as its file
+        // holds it: the browser, the box and its mark follow now.
         presetBrowser.syncToCurrentPreset();
-        setPresetModified (document.canUndo() || port.wasRestoredUnsaved());
+        setPresetModified (! document.matchesPresetFile());
     }
 }
 

@@ -90,6 +90,8 @@ public:
 
 private:
     void comboBoxChanged (juce::ComboBox*) override;
+    /** Shows the new bank and new category fields while their boxes ask for a typed name. */
+    void showTypedNameFields();
     void performSave (const PresetInfo& info);
     void showError (const juce::String& text);
     juce::String checkTypedNames() const;

@@ -98,8 +98,8 @@ void NodewharfPluginWindow::loadPreset (const juce::String& path)
     if (error.isNotEmpty())
     {
         showProductMessage (error);
-        // The browser had selected the file that failed: it, and the box, go back to the current preset.
-        presetBrowser.setCurrentPresetPath (port.getCurrentPresetPath());
+        // The box goes on naming what plays; the browser keeps the refused row chosen, so that the person
+        // sees which one it was and steps on from there.
         presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
         return;
     }

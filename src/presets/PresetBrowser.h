@@ -364,6 +364,9 @@ private:
                               bool confirmed);
     /** The folder imports unpack into: the first editable folder-of-banks location's; none without one. */
     juce::File importRoot() const;
+    /** Where the export and import choosers start: the folder of the last archive exported or imported,
+        else the user's documents folder. */
+    juce::File archiveChooserFolder() const;
     void removeAbandonedImports() const;
     void startImport (const juce::File& archive, const PresetImportPlan& plan, bool replace);
     void finishImport (const PresetImportPlan& plan, const juce::StringArray& keysInside,
@@ -475,6 +478,7 @@ private:
     BankPhotoCache photoCache;
     bool photoChooserOpen = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::File lastArchiveFolder;
 
     /** The archive import under way, cancelled and waited for when the browser goes. */
     std::shared_ptr<PresetImportJob> importJob;

@@ -365,7 +365,7 @@ private:
     /** The folder imports unpack into: the first editable folder-of-banks location's; none without one. */
     juce::File importRoot() const;
     /** Where the export and import choosers start: the folder of the last archive exported or imported,
-        else the user's documents folder. */
+        else the user's documents folder (the home folder without one). */
     juce::File archiveChooserFolder() const;
     void removeAbandonedImports() const;
     void startImport (const juce::File& archive, const PresetImportPlan& plan, bool replace);

@@ -105,9 +105,11 @@ void PresetBrowser::exportPresets()
 
 juce::File PresetBrowser::archiveChooserFolder() const
 {
-    return lastArchiveFolder.isDirectory()
-               ? lastArchiveFolder
-               : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (lastArchiveFolder.isDirectory())
+        return lastArchiveFolder;
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents
+                                   : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
 
 juce::File PresetBrowser::importRoot() const

@@ -38,7 +38,8 @@ class PresetBrowser : public juce::Component,
                       private juce::Thread,
                       private juce::AsyncUpdater,
                       private juce::Timer,
-                      private juce::TextEditor::Listener
+                      private juce::TextEditor::Listener,
+                      private juce::FocusChangeListener
 {
 public:
     using Location = PresetLocation;
@@ -344,6 +345,7 @@ private:
     void run() override;
     void handleAsyncUpdate() override;
     void timerCallback() override;
+    void globalFocusChanged (juce::Component* focused) override;
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;

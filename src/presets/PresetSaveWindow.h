@@ -75,6 +75,7 @@ public:
     juce::TextButton& getSaveButton() noexcept { return saveButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
     juce::String getStatusText() const { return statusLine.getText(); }
+    juce::Label& getStatusLine() noexcept { return statusLine; }
     juce::Rectangle<int> getPanelBounds() const noexcept { return panelBounds; }
 
     void paint (juce::Graphics&) override;

@@ -2,6 +2,7 @@
 
 #include "editor/SettingsBroadcaster.h"
 #include "editor/model/EditorKeys.h"
+#include "framework/platform/HeldKeys.h"
 
 namespace nodewharf
 {
@@ -52,7 +53,12 @@ void NodewharfPluginWindow::timerCallback (int timerId)
 {
     if (timerId != refreshTimerId)
         return;
-    syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
+    // JUCE learns of Ctrl's release from a key event only and may have missed it, which would leave the
+    // selection frame in place of the chosen tool: the server says whether Ctrl is still held.
+    auto modifiers = juce::ModifierKeys::getCurrentModifiersRealtime();
+    if (modifiers.isCtrlDown() && ! torvel::isControlKeyHeld())
+        modifiers = modifiers.withoutFlags (juce::ModifierKeys::ctrlModifier);
+    syncToolButtons (modifiers);
     performanceBar.syncWheelsFromState();
     canvasStatusLine.hideIfExpired (juce::Time::getMillisecondCounterHiRes());
     const auto bypassOn = port.getBypassParameter().getValue() > 0.5f;

@@ -1,6 +1,7 @@
 #include "document/DefaultPatches.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/HeldKeys.h"
 #include "framework/platform/InstalledFolders.h"
 #include "framework/platform/XdgTrash.h"
 #include "presets/PresetArchives.h"
@@ -499,7 +500,7 @@ juce::Component* partWithId (juce::Component& root, const juce::String& id)
     return nullptr;
 }
 
-/** Waits until the keys given are let go as JUCE sees them, then whether the canvas and the toolbox show the
+/** Waits until the keys given are let go as the server sees them, then whether the canvas and the toolbox show the
     hand tool: the person's choice, not the selection frame that Ctrl shows while it is held. */
 testing::AssertionResult keepsTheHandTool (NodewharfPluginWindow& window)
 {
@@ -507,7 +508,7 @@ testing::AssertionResult keepsTheHandTool (NodewharfPluginWindow& window)
     auto* hand = dynamic_cast<juce::Button*> (partWithId (window, "workspaceHandTool"));
     if (hand == nullptr)
         return testing::AssertionFailure() << "no hand tool button";
-    if (! pumpUntil ([] { return ! juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown(); }))
+    if (! pumpUntil ([] { return ! torvel::isControlKeyHeld(); }))
         return testing::AssertionFailure() << "Ctrl stays down";
     if (! pumpUntil ([&] { return ! canvas.isTemporarySelectionTool() && hand->getToggleState(); }, 5000))
         return testing::AssertionFailure()
@@ -555,6 +556,21 @@ TEST (PresetsWindow, NextWithUnsavedChangesLoadsAtOnceAndUndoBringsBackThePatchA
     EXPECT_TRUE (keepsTheHandTool (window));
     ASSERT_TRUE (test::screenSettles (top.getScreenBounds()));
     test::captureScreen (top.getScreenBounds(), "preset-redo-of-next");
+
+    // Ctrl held shows the selection frame; once it is let go, the hand tool shows again at the window's next
+    // tick, also when JUCE missed the key's release and still believes it held.
+    ASSERT_TRUE (xdotool ({ "keydown", "ctrl" }));
+    EXPECT_TRUE (pumpUntil ([&] { return window.getCanvas().isTemporarySelectionTool(); }))
+        << keysFacts (top);
+    ASSERT_TRUE (xdotool ({ "keyup", "ctrl" }));
+    EXPECT_TRUE (keepsTheHandTool (window));
+    juce::ModifierKeys::currentModifiers =
+        juce::ModifierKeys::currentModifiers.withFlags (juce::ModifierKeys::ctrlModifier);
+    window.timerCallback (NodewharfPluginWindow::refreshTimerId);
+    EXPECT_FALSE (window.getCanvas().isTemporarySelectionTool());
+    juce::ModifierKeys::currentModifiers =
+        juce::ModifierKeys::currentModifiers.withoutFlags (juce::ModifierKeys::ctrlModifier);
+    EXPECT_TRUE (keepsTheHandTool (window));
 
     // An edit marks the redone preset; its undo leaves it as loaded again.
     document.setVoices (5);

@@ -68,6 +68,9 @@ struct DocumentState
         for none. No part of the patch file: held here so that undo and redo bring back the name of the patch
         they restore. */
     juce::String presetPath;
+    /** True while the patch is as the file at `presetPath` holds it: just loaded or saved, or brought back there
+        by undo or redo. Every edit that enters the history clears it. No part of the patch file. */
+    bool matchesPresetFile = false;
 };
 
 /** One step of the document's history: the whole state before a change. */

@@ -81,6 +81,8 @@ void PatchDocument::edit (EditFunction fn, int changeFlags, int mergeKey)
                 pushUndoEntry ({ state, changeFlags, mergeKey, now });
         }
         redoList.clear();
+        // The patch leaves its preset file behind; a state that replaces it (a preset load) brings its own mark.
+        state.matchesPresetFile = false;
     }
 
     fn (state);

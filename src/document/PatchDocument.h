@@ -266,9 +266,15 @@ public:
     void setView (float panX, float panY, float zoom, bool notify);
     /** The preset path of the live state. */
     juce::String getPresetPath() const;
-    /** Names the preset the live state now is (after a save or a delete), without an undo entry, a
-        notification or a change of revision: the patch is the same. */
+    /** Names the preset the live state now is (after a delete), without an undo entry, a notification or a
+        change of revision: the patch is the same. */
     void setPresetPath (const juce::String& path);
+    /** Names the preset file the live state was just saved as (or, for "(Init)", the edition's own patch),
+        as `setPresetPath` does: the live state matches the file, and the states of the history that name it
+        no longer do, as the file holds another patch now. */
+    void setSavedPresetPath (const juce::String& path);
+    /** Whether the live state is as its preset file holds it (`DocumentState::matchesPresetFile`). */
+    bool matchesPresetFile() const;
     /** The number of view changes `setView` has stored. */
     int64_t getViewChangeCount() const;
     /** The view changes plus the state changes that the live patch's hosted plug-ins reported: moves whenever

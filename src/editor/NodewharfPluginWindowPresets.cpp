@@ -98,8 +98,8 @@ void NodewharfPluginWindow::loadPreset (const juce::String& path)
     if (error.isNotEmpty())
     {
         showProductMessage (error);
-        // The browser had selected the file that failed: it, and the box, go back to the current preset.
-        presetBrowser.setCurrentPresetPath (port.getCurrentPresetPath());
+        // The box goes on naming what plays; the browser keeps the refused row chosen, so that the person
+        // sees which one it was and steps on from there.
         presetBox.setCurrentPreset (port.getCurrentPresetPath(), false, false);
         return;
     }
@@ -205,7 +205,8 @@ juce::String NodewharfPluginWindow::savePresetAs (const torvel::PresetInfo& info
     if (const auto error = torvel::writePresetMetadata (file, info.metadata); error.isNotEmpty())
         return error;
 
-    port.setCurrentPresetPath (file.getFullPathName());
+    // The patch is that file now, and the states of the history that named it no longer are.
+    port.getDocument().setSavedPresetPath (file.getFullPathName());
     presetBrowser.selectPresetPath (file.getFullPathName());
     documentRevisionSeen = port.getDocument().getStateRevision();
     setPresetModified (false);

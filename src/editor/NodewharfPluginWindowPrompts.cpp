@@ -95,9 +95,10 @@ void NodewharfPluginWindow::setPatchLabelStyle (int style)
 
 void NodewharfPluginWindow::applyPatchLabelStyle (int style)
 {
+    // Not yet chosen (0) is remembered for the first-run prompt; the labels show what is in force meanwhile.
     patchLabelStyle = style;
-    canvas.setPatchLabels (style);
-    moduleBrowser.setPatchLabelStyle (style);
+    canvas.setPatchLabels (ui::patchLabelsInForce (style));
+    moduleBrowser.setPatchLabelStyle (ui::patchLabelsInForce (style));
 }
 
 void NodewharfPluginWindow::maybeShowPatchLabelsPrompt()

@@ -178,10 +178,11 @@ void NodewharfPluginWindow::addPatchingItems (juce::PopupMenu& menu)
                                  port.getFeedbackConnections(),
                                  [this] (int mode) { port.setFeedbackConnections (mode); })));
     menu.addItem (subMenuItem ("Cables", makeCablesPage()));
-    menu.addItem (subMenuItem (
-        "Patch Labels", choicePage ({ { "Descriptive labels", ui::patchLabelsDescriptive },
-                                      { "Hardware convention", ui::patchLabelsHardware } },
-                                    patchLabelStyle, [this] (int style) { setPatchLabelStyle (style); })));
+    menu.addItem (
+        subMenuItem ("Patch Labels", choicePage ({ { "Descriptive labels", ui::patchLabelsDescriptive },
+                                                   { "Hardware convention", ui::patchLabelsHardware } },
+                                                 ui::patchLabelsInForce (patchLabelStyle),
+                                                 [this] (int style) { setPatchLabelStyle (style); })));
 
     const auto wiring = port.getWiringSuggestions();
     applyWiringSuggestions (wiring);

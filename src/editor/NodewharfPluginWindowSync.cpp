@@ -2,6 +2,7 @@
 
 #include "editor/SettingsBroadcaster.h"
 #include "editor/model/EditorKeys.h"
+#include "framework/platform/HeldKeys.h"
 
 namespace nodewharf
 {
@@ -52,7 +53,12 @@ void NodewharfPluginWindow::timerCallback (int timerId)
 {
     if (timerId != refreshTimerId)
         return;
-    syncToolButtons (juce::ModifierKeys::getCurrentModifiersRealtime());
+    // JUCE learns of Ctrl's release from a key event only and may have missed it, which would leave the
+    // selection frame in place of the chosen tool: the server says whether Ctrl is still held.
+    auto modifiers = juce::ModifierKeys::getCurrentModifiersRealtime();
+    if (modifiers.isCtrlDown() && ! torvel::isControlKeyHeld())
+        modifiers = modifiers.withoutFlags (juce::ModifierKeys::ctrlModifier);
+    syncToolButtons (modifiers);
     performanceBar.syncWheelsFromState();
     canvasStatusLine.hideIfExpired (juce::Time::getMillisecondCounterHiRes());
     const auto bypassOn = port.getBypassParameter().getValue() > 0.5f;
@@ -128,9 +134,10 @@ void NodewharfPluginWindow::refreshFromDocument (const DocumentState& state)
     if (const auto revision = document.getStateRevision(); revision != documentRevisionSeen)
     {
         documentRevisionSeen = revision;
-        // Undo and redo bring back the preset their patch came from: the browser and the box follow now.
+        // Undo and redo bring back the preset their patch came from, and whether it is still as its file
+        // holds it: the browser, the box and its mark follow now.
         presetBrowser.syncToCurrentPreset();
-        setPresetModified (document.canUndo() || port.wasRestoredUnsaved());
+        setPresetModified (! document.matchesPresetFile());
     }
 }
 

@@ -106,6 +106,7 @@ PresetBrowser::PresetBrowser()
 
     setAlwaysOnTop (true);
     setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     defaultDialogs();
     settings.reloadMakerSettings();
     darkMode = settings.getMakerBool (darkModeKey);
@@ -118,6 +119,7 @@ PresetBrowser::~PresetBrowser()
     if (importJob != nullptr)
         importJob->cancelAndWait();
     stopTimer();
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     for (auto* field : { &searchField, &newFolderField, &presetRowField, &folderRenameField })
         field->removeListener (this);
     stopScan();
@@ -213,6 +215,17 @@ void PresetBrowser::attachToEditor (ComboboxSubmenu& box, std::function<juce::St
 void PresetBrowser::timerCallback()
 {
     syncToCurrentPreset();
+}
+
+void PresetBrowser::globalFocusChanged (juce::Component* focused)
+{
+    // Once a box over the browser is answered, JUCE may hand the keys to the window it covers, depending on
+    // when the window manager's focus events arrive: while the browser shows, they come back to it.
+    if (focused == nullptr || focused == this || isParentOf (focused) || ! isShowing()
+        || isCurrentlyBlockedByAnotherModalComponent())
+        return;
+    if (focused->getTopLevelComponent() == getTopLevelComponent())
+        grabKeyboardFocus();
 }
 
 void PresetBrowser::stepPreset (int direction)

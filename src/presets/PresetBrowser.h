@@ -38,7 +38,8 @@ class PresetBrowser : public juce::Component,
                       private juce::Thread,
                       private juce::AsyncUpdater,
                       private juce::Timer,
-                      private juce::TextEditor::Listener
+                      private juce::TextEditor::Listener,
+                      private juce::FocusChangeListener
 {
 public:
     using Location = PresetLocation;
@@ -347,6 +348,7 @@ private:
     void run() override;
     void handleAsyncUpdate() override;
     void timerCallback() override;
+    void globalFocusChanged (juce::Component* focused) override;
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
@@ -367,6 +369,9 @@ private:
                               bool confirmed);
     /** The folder imports unpack into: the first editable folder-of-banks location's; none without one. */
     juce::File importRoot() const;
+    /** Where the export and import choosers start: the folder of the last archive exported or imported,
+        else the user's documents folder (the home folder without one). */
+    juce::File archiveChooserFolder() const;
     void removeAbandonedImports() const;
     void startImport (const juce::File& archive, const PresetImportPlan& plan, bool replace);
     void finishImport (const PresetImportPlan& plan, const juce::StringArray& keysInside,
@@ -478,6 +483,7 @@ private:
     BankPhotoCache photoCache;
     bool photoChooserOpen = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::File lastArchiveFolder;
 
     /** The archive import under way, cancelled and waited for when the browser goes. */
     std::shared_ptr<PresetImportJob> importJob;

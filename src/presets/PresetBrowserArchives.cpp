@@ -86,15 +86,30 @@ void PresetBrowser::exportPresets()
     }
     statusLabel.setText ("Exported " + juce::String (written) + " presets", juce::dontSendNotification);
 
-    // Every build asks where the archive goes: desktop systems have no content sharing to hand it to.
+    // Every build asks where the archive goes: desktop systems have no content sharing to hand it to. The
+    // chooser proposes the name where the user keeps files, never in the program's own folder.
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
-    dialogs.chooseFile ("Export Presets", temporary, "*", true,
-                        [safeThis, temporary] (const juce::File& chosen)
-                        {
-                            const auto error = makeArchiveFile (temporary, chosen);
-                            if (safeThis != nullptr && error.isNotEmpty())
-                                safeThis->showStatus (error);
-                        });
+    dialogs.chooseFile (
+        "Export Presets", archiveChooserFolder().getChildFile (name).getNonexistentSibling (false), "*", true,
+        [safeThis, temporary] (const juce::File& chosen)
+        {
+            const auto error = makeArchiveFile (temporary, chosen);
+            if (safeThis == nullptr)
+                return;
+            if (error.isNotEmpty())
+                safeThis->showStatus (error);
+            else if (chosen != juce::File())
+                safeThis->lastArchiveFolder = chosen.isDirectory() ? chosen : chosen.getParentDirectory();
+        });
+}
+
+juce::File PresetBrowser::archiveChooserFolder() const
+{
+    if (lastArchiveFolder.isDirectory())
+        return lastArchiveFolder;
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents
+                                   : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
 
 juce::File PresetBrowser::importRoot() const
@@ -126,12 +141,13 @@ void PresetBrowser::chooseImportArchive()
         return;
     }
     const juce::Component::SafePointer<PresetBrowser> safeThis (this);
-    dialogs.chooseFile ("Import Presets", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                        "*.zip", false,
+    dialogs.chooseFile ("Import Presets", archiveChooserFolder(), "*.zip", false,
                         [safeThis, root] (const juce::File& chosen)
                         {
-                            if (safeThis != nullptr && chosen != juce::File())
-                                safeThis->onImportArchiveChosen (chosen, root);
+                            if (safeThis == nullptr || chosen == juce::File())
+                                return;
+                            safeThis->lastArchiveFolder = chosen.getParentDirectory();
+                            safeThis->onImportArchiveChosen (chosen, root);
                         });
 }
 

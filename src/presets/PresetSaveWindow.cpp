@@ -85,6 +85,8 @@ void PresetSaveWindow::showFor (const juce::String& currentPresetPath, SaveCallb
     authorField.setText (currentMetadata.author, juce::dontSendNotification);
     fillBanks (bank);
     fillCategories (bank, category);
+    // The boxes show a bank and a category of their lists: the typed-name rows of the last opening go.
+    showTypedNameFields();
     const auto name = nameOfPath (currentPresetFile);
     nameField.setText (name.isNotEmpty() ? name : juce::String ("Custom Preset"), juce::dontSendNotification);
     rating->setRating (juce::jlimit (0, 5, currentMetadata.rating));
@@ -173,12 +175,17 @@ void PresetSaveWindow::comboBoxChanged (juce::ComboBox* box)
         const auto bank = selectedBankName();
         fillCategories (bank.isNotEmpty() ? bank : juce::String (userBank), {});
     }
-    newBankField.setVisible (bankBox->getSelectedId() == newBankItemId);
-    newCategoryField.setVisible (categoryBox->getSelectedId() == newCategoryItemId);
+    showTypedNameFields();
     layoutPanel();
     resized();
     repaint();
     updateSaveButton();
+}
+
+void PresetSaveWindow::showTypedNameFields()
+{
+    newBankField.setVisible (bankBox->getSelectedId() == newBankItemId);
+    newCategoryField.setVisible (categoryBox->getSelectedId() == newCategoryItemId);
 }
 
 juce::String PresetSaveWindow::selectedBankName() const

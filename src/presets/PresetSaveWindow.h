@@ -75,6 +75,7 @@ public:
     juce::TextButton& getSaveButton() noexcept { return saveButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
     juce::String getStatusText() const { return statusLine.getText(); }
+    juce::Label& getStatusLine() noexcept { return statusLine; }
     juce::Rectangle<int> getPanelBounds() const noexcept { return panelBounds; }
 
     void paint (juce::Graphics&) override;
@@ -90,6 +91,8 @@ public:
 
 private:
     void comboBoxChanged (juce::ComboBox*) override;
+    /** Shows the new bank and new category fields while their boxes ask for a typed name. */
+    void showTypedNameFields();
     void performSave (const PresetInfo& info);
     void showError (const juce::String& text);
     juce::String checkTypedNames() const;

@@ -410,6 +410,73 @@ TEST_F (DocumentTest, AnUndoableReplacementIsOneStepAfterAnOpenTransaction)
     EXPECT_FALSE (document.canUndo());
 }
 
+// Whether the patch is as its preset file holds it goes with each state of the history: a redone load is as
+// unchanged as the load was, an edit undone back to a loaded or saved state is unchanged again, and a save
+// makes the other states of that file differ from it.
+TEST_F (DocumentTest, ThePresetFileMarkGoesWithEachStateOfTheHistory)
+{
+    const auto loadPreset = [this] (const juce::String& path, float bpm)
+    {
+        DocumentState loaded;
+        loaded.patch.bpm = bpm;
+        loaded.presetPath = path;
+        loaded.matchesPresetFile = true;
+        document.replaceState (std::move (loaded), false);
+    };
+    const auto live = [this]
+    { return document.getPresetPath() + (document.matchesPresetFile() ? "" : " *"); };
+
+    document.setSavedPresetPath ("(Init)");
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+        const char* shows;
+    };
+    const Step steps[] = {
+        { "the start", [] {}, "(Init)" },
+        { "a load", [&] { loadPreset ("Bass.qsp", 100.0f); }, "Bass.qsp" },
+        { "its undo", [&] { document.undo(); }, "(Init)" },
+        { "its redo", [&] { document.redo(); }, "Bass.qsp" },
+        { "an edit", [&] { setBpm (document, 90.0f); }, "Bass.qsp *" },
+        { "the edit undone", [&] { document.undo(); }, "Bass.qsp" },
+        { "redone", [&] { document.redo(); }, "Bass.qsp *" },
+        { "a layout edit in a transaction",
+          [&]
+          {
+              document.undo();
+              document.beginTransaction();
+              document.edit ([] (DocumentState& s) { s.panX = 3.0f; }, 0, 0);
+              document.endTransaction();
+          },
+          "Bass.qsp *" },
+        { "a value set without history",
+          [&]
+          {
+              document.undo();
+              const PatchDocument::HistorySuppression suppressed (document);
+              setBpm (document, 95.0f);
+          },
+          "Bass.qsp" },
+        { "saved over the loaded file",
+          [&]
+          {
+              setBpm (document, 80.0f);
+              document.setSavedPresetPath ("Bass.qsp");
+          },
+          "Bass.qsp" },
+        { "back to the patch loaded from it", [&] { document.undo(); }, "Bass.qsp *" },
+        { "back to the saved patch", [&] { document.redo(); }, "Bass.qsp" },
+        { "a pasted patch", [&] { document.replaceState (DocumentState {}, false); }, " *" },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.action();
+        EXPECT_EQ (live(), step.shows);
+    }
+}
+
 TEST_F (DocumentTest, AnUndoableReplacementCarriesLockedParameters)
 {
     const auto& cutoff = findModuleDescriptor (kind::filter)->parameters[multimodeFilterModule::cutoff];

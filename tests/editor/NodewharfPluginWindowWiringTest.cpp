@@ -163,7 +163,6 @@ public:
     juce::File getFactoryPresetsFolder() override { return inner.getFactoryPresetsFolder(); }
     bool isPresetModified() const noexcept override { return inner.isPresetModified(); }
     void setPresetModified (bool modified) noexcept override { inner.setPresetModified (modified); }
-    bool wasRestoredUnsaved() const noexcept override { return inner.wasRestoredUnsaved(); }
     double getWindowScale() const noexcept override { return inner.getWindowScale(); }
     void setWindowScale (double scale) override { inner.setWindowScale (scale); }
     std::pair<int, int> getHostedWindowSize() const noexcept override { return inner.getHostedWindowSize(); }

@@ -151,6 +151,14 @@ TEST (PresetSaveWindow, ANewBankGrowsThePanelAndSaveHandsOverWhereThePresetGoes)
     EXPECT_EQ (info.metadata.tags, "warm soft");
     EXPECT_FALSE (rig.window.isVisible());
 
+    // Opened again for the preset saved: laid out for its bank and category, without the typed-name rows.
+    rig.open (info.file);
+    EXPECT_EQ (rig.window.getBankBox().getText(), "Mine");
+    EXPECT_EQ (rig.window.getCategoryBox().getText(), "Pads");
+    EXPECT_FALSE (rig.window.getNewBankField().isVisible());
+    EXPECT_FALSE (rig.window.getNewCategoryField().isVisible());
+    EXPECT_EQ (rig.window.getPanelBounds().getHeight(), height);
+
     // Choosing a listed bank again hides the field and resets the category.
     rig.open();
     rig.chooseBank ("New Bank...");

@@ -1,6 +1,7 @@
 #include "document/DefaultPatches.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/HeldKeys.h"
 #include "framework/platform/InstalledFolders.h"
 #include "framework/platform/XdgTrash.h"
 #include "presets/PresetArchives.h"
@@ -487,10 +488,41 @@ struct TwoPresets
     NodewharfAudioProcessor& processor = processorOf (open);
     PatchDocument& document = processor.getDocument();
 };
+
+/** The component with this id under `root`, or null. */
+juce::Component* partWithId (juce::Component& root, const juce::String& id)
+{
+    if (root.getComponentID() == id)
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* part = partWithId (*child, id))
+            return part;
+    return nullptr;
+}
+
+/** Waits until the keys given are let go as the server sees them, then whether the canvas and the toolbox show the
+    hand tool: the person's choice, not the selection frame that Ctrl shows while it is held. */
+testing::AssertionResult keepsTheHandTool (NodewharfPluginWindow& window)
+{
+    auto& canvas = window.getCanvas();
+    auto* hand = dynamic_cast<juce::Button*> (partWithId (window, "workspaceHandTool"));
+    if (hand == nullptr)
+        return testing::AssertionFailure() << "no hand tool button";
+    if (! pumpUntil ([] { return ! torvel::isControlKeyHeld(); }))
+        return testing::AssertionFailure() << "Ctrl stays down";
+    if (! pumpUntil ([&] { return ! canvas.isTemporarySelectionTool() && hand->getToggleState(); }, 5000))
+        return testing::AssertionFailure()
+               << "tool " << canvas.getWorkspaceTool() << ", temporary selection "
+               << (int) canvas.isTemporarySelectionTool() << ", hand shown " << (int) hand->getToggleState();
+    return canvas.getWorkspaceTool() == 0
+               ? testing::AssertionSuccess()
+               : testing::AssertionFailure() << "tool " << canvas.getWorkspaceTool();
+}
 } // namespace
 
 // Next with "*" shown loads the next preset at once, asking nothing: the load is one undo step, and Ctrl+Z
-// brings the patch back, and with it its own preset's name and mark.
+// brings the patch back, and with it its own preset's name and mark; Ctrl+Shift+Z brings the load back as
+// unchanged as it was. The hand tool stays chosen throughout.
 TEST (PresetsWindow, NextWithUnsavedChangesLoadsAtOnceAndUndoBringsBackThePatchAndItsName)
 {
     test::WindowManager manager;
@@ -514,11 +546,41 @@ TEST (PresetsWindow, NextWithUnsavedChangesLoadsAtOnceAndUndoBringsBackThePatchA
     EXPECT_EQ (processor.getCurrentPresetPath(), presets.first.getFullPathName());
     EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window) == "First *"; }, 3000))
         << presetBoxText (window);
+    EXPECT_TRUE (keepsTheHandTool (window));
     test::captureScreen (top.getScreenBounds(), "preset-undo-after-next");
-    press ("ctrl+shift+z");
+    press ("ctrl+y");
     ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 4; }, 5000)) << keysFacts (top);
-    EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window).startsWith ("Second"); }, 3000))
+    EXPECT_EQ (processor.getCurrentPresetPath(), presets.second.getFullPathName());
+    EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window) == "Second"; }, 3000))
         << presetBoxText (window);
+    EXPECT_TRUE (keepsTheHandTool (window));
+    ASSERT_TRUE (test::screenSettles (top.getScreenBounds()));
+    test::captureScreen (top.getScreenBounds(), "preset-redo-of-next");
+
+    // Ctrl held shows the selection frame; once it is let go, the hand tool shows again at the window's next
+    // tick, also when JUCE missed the key's release and still believes it held.
+    ASSERT_TRUE (xdotool ({ "keydown", "ctrl" }));
+    EXPECT_TRUE (pumpUntil ([&] { return window.getCanvas().isTemporarySelectionTool(); }))
+        << keysFacts (top);
+    ASSERT_TRUE (xdotool ({ "keyup", "ctrl" }));
+    EXPECT_TRUE (keepsTheHandTool (window));
+    juce::ModifierKeys::currentModifiers =
+        juce::ModifierKeys::currentModifiers.withFlags (juce::ModifierKeys::ctrlModifier);
+    window.timerCallback (NodewharfPluginWindow::refreshTimerId);
+    EXPECT_FALSE (window.getCanvas().isTemporarySelectionTool());
+    juce::ModifierKeys::currentModifiers =
+        juce::ModifierKeys::currentModifiers.withoutFlags (juce::ModifierKeys::ctrlModifier);
+    EXPECT_TRUE (keepsTheHandTool (window));
+
+    // An edit marks the redone preset; its undo leaves it as loaded again.
+    document.setVoices (5);
+    EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window) == "Second *"; }, 3000))
+        << presetBoxText (window);
+    press ("ctrl+z");
+    ASSERT_TRUE (pumpUntil ([&] { return document.copyState().patch.voices == 4; }, 5000)) << keysFacts (top);
+    EXPECT_TRUE (pumpUntil ([&] { return presetBoxText (window) == "Second"; }, 3000))
+        << presetBoxText (window);
+    EXPECT_TRUE (keepsTheHandTool (window));
 }
 
 // A click on a row's Tags cell selects the row without loading it: the box goes on naming the preset that
@@ -719,7 +781,7 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
     // Next steps through the bank, from the last bass to the first drum pattern. Where JUCE's focus lands once
     // the boxes went depends on when it reads the window manager's focus events; the browser takes the keys
     // first, as a click in it would give them.
-    ASSERT_TRUE (keysReach (*open.window, browser, true));
+    ASSERT_TRUE (keysReach (*open.window, browser, false));
     press ("Escape");
     ASSERT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (*open.window);
     auto* next = childTitled (window, "Next Preset");
@@ -832,6 +894,14 @@ TEST (PresetsWindow, WithoutADesktopChooserTheBrowsersChoosersShowOverItAndImpor
     ASSERT_NE (chooser, nullptr) << "no chooser showed";
     EXPECT_EQ (chooser->getName(), "Import Presets");
     EXPECT_TRUE (isOnTop (*chooser)) << "the chooser is hidden under the browser";
+    // Where the user keeps files: no archive went through the browser yet.
+    auto* folders = findPart<juce::FileBrowserComponent> (*chooser);
+    ASSERT_NE (folders, nullptr);
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    EXPECT_EQ (
+        folders->getRoot().getFullPathName(),
+        (documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory))
+            .getFullPathName());
     auto* nameBox = findPart<juce::TextEditor> (*chooser);
     ASSERT_NE (nameBox, nullptr);
     clickOnShown (*nameBox);
@@ -870,6 +940,16 @@ TEST (PresetsWindow, WithoutADesktopChooserTheBrowsersChoosersShowOverItAndImpor
         ASSERT_NE (chooser, nullptr) << "no chooser showed";
         EXPECT_EQ (chooser->getName(), title);
         EXPECT_TRUE (isOnTop (*chooser)) << "the chooser is hidden under the browser";
+        if (juce::String (title) == "Export Presets")
+        {
+            // The archive is proposed in the folder the last one came from, not in the program's own.
+            auto* exportFolders = findPart<juce::FileBrowserComponent> (*chooser);
+            ASSERT_NE (exportFolders, nullptr);
+            EXPECT_EQ (exportFolders->getRoot().getFullPathName(), elsewhere.base.getFullPathName());
+            EXPECT_TRUE (exportFolders->getSelectedFile (0).getFileName().endsWith ("Mine Presets.zip"))
+                << exportFolders->getSelectedFile (0).getFullPathName();
+            test::captureScreen (top.getScreenBounds(), "preset-export-chooser");
+        }
         auto* cancel = buttonReading (*chooser, "Cancel");
         ASSERT_NE (cancel, nullptr);
         clickOnShown (*cancel);
@@ -916,4 +996,133 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     window.loadPreset (factory.getChildFile ("Drums/Drum Pattern.qsp").getFullPathName());
     ASSERT_TRUE (test::screenSettles (window.getScreenBounds()));
     test::captureScreen (window.getScreenBounds(), "factory-preset-drum-pattern");
+}
+
+namespace
+{
+/** Whether the display shows `part` as its ground alone, nothing written or drawn in it: every pixel within
+    a few steps of the first (the panel's translucent fill over the canvas varies a little). */
+testing::AssertionResult showsBlank (juce::Component& part, const juce::String& name)
+{
+    constexpr int fillVariation = 12;
+    const auto image = juce::ImageFileFormat::loadFrom (test::captureScreen (test::drawnBounds (part), name));
+    if (! image.isValid())
+        return testing::AssertionFailure() << "no capture";
+    const auto ground = image.getPixelAt (0, 0);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto pixel = image.getPixelAt (x, y);
+                std::abs (pixel.getRed() - ground.getRed()) > fillVariation
+                || std::abs (pixel.getGreen() - ground.getGreen()) > fillVariation
+                || std::abs (pixel.getBlue() - ground.getBlue()) > fillVariation)
+                return testing::AssertionFailure()
+                       << "drawn at " << x << ", " << y << ": " << pixel.toDisplayString (false);
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+// A save refused and then saved into a new bank; Ctrl+S opens the window again for the bank saved into, with
+// no typed-name row, both buttons inside the panel, and no message from the refusal.
+TEST (PresetsWindow, TheSaveWindowOpensAgainLaidOutForTheBankItShowsWithNoMessageFromBefore)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    const auto root = torvel::GlobalSettings().getPresetsFolder ("Nodewharf");
+    root.deleteRecursively();
+    root.createDirectory();
+
+    test::OpenWindow open;
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
+    auto& top = *open.window;
+    auto& window = pluginWindowOf (open);
+    auto& form = window.getPresetSaveWindow();
+    const auto pressSaveKeys = [&]
+    {
+        ASSERT_TRUE (pumpUntil ([&] { return serverFocus() == windowId (top); })) << keysFacts (top);
+        press ("ctrl+s");
+        ASSERT_TRUE (pumpUntil ([&form] { return form.isVisible() && form.getAlpha() > 0.9f; }))
+            << keysFacts (top);
+    };
+    clickOn (window, juce::Point<int> (300, 20)); // the top bar's ground: the program takes the focus
+    pressSaveKeys();
+
+    // The name field has the focus with its text selected: typing replaces it.
+    type ("Warm Pad");
+    pickFromBox (form.getBankBox(), 0, torvel::PresetSaveWindow::newBankItemId);
+    clickOn (form.getNewBankField());
+    type ("Factory");
+    clickOn (form.getSaveButton());
+    EXPECT_EQ (takeMessageBox(), juce::String ("Problem saving preset. ") + torvel::factoryBankRefusal);
+    EXPECT_EQ (form.getStatusText(), torvel::factoryBankRefusal);
+
+    clickOn (form.getNewBankField());
+    press ("ctrl+a");
+    type ("Mine");
+    clickOn (form.getSaveButton());
+    const auto saved = root.getChildFile ("Mine/Warm Pad.qsp");
+    ASSERT_TRUE (pumpUntil ([&] { return saved.existsAsFile() && ! form.isVisible(); }))
+        << form.getStatusText() << " | " << form.getNewBankField().getText() << " | "
+        << listTree (root).joinIntoString (", ");
+    EXPECT_EQ (processorOf (open).getCurrentPresetPath(), saved.getFullPathName());
+
+    pressSaveKeys();
+    EXPECT_EQ (form.getBankBox().getText(), "Mine");
+    EXPECT_FALSE (form.getNewBankField().isVisible());
+    EXPECT_EQ (form.getStatusText(), "");
+    ASSERT_TRUE (test::screenSettles (form.getScreenBounds()));
+    test::captureScreen (test::drawnBounds (form), "preset-save-window-second-opening");
+    const auto panel = form.getPanelBounds();
+    for (auto* button : { &form.getSaveButton(), &form.getCancelButton() })
+    {
+        SCOPED_TRACE (button->getButtonText());
+        EXPECT_TRUE (panel.reduced (8).contains (button->getBounds())) << button->getBounds().toString();
+        EXPECT_TRUE (button->isShowing());
+    }
+    EXPECT_TRUE (showsBlank (form.getStatusLine(), "preset-save-window-status-line"));
+    press ("Escape");
+    root.deleteRecursively();
+}
+
+// A row whose preset cannot be read is refused with a box: answered with Return, the browser still shows
+// that row selected in its bank, and has the keys back, so Escape closes it.
+TEST (PresetsWindow, ARefusedLoadKeepsItsRowSelectedAndTheKeysGoBackToTheBrowser)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    const auto root = freshRootWithMine();
+    const auto unreadable = root.getChildFile ("Mine/Not XML.qsp");
+    unreadable.replaceWithText ("this is not a patch");
+
+    test::OpenWindow open;
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
+    auto& top = *open.window;
+    auto& window = pluginWindowOf (open);
+    ASSERT_EQ (processorOf (open).savePreset (root.getChildFile ("Mine/Good.qsp")), "");
+    const auto playing = processorOf (open).getCurrentPresetPath();
+    clickOn (window, juce::Point<int> (300, 20));
+    clickOn (*presetBoxOf (window));
+    auto& browser = window.getPresetBrowser();
+    ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+    auto& banks = browser.getBankList();
+    clickOn (banks, banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), "Mine")).getCentre());
+    ASSERT_EQ (rowNames (browser), juce::StringArray ({ "Good", "Not XML" }));
+
+    auto& list = browser.getPresetList();
+    clickOn (list, rowPoint (list, 1, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 60));
+    EXPECT_TRUE (takeMessageBox().startsWith ("Nodewharf. "));
+    EXPECT_EQ (processorOf (open).getCurrentPresetPath(), playing);
+    EXPECT_EQ (browser.getSelectedPresetPath(), unreadable.getFullPathName());
+    EXPECT_EQ (browser.getFilter().bank, "Mine");
+    EXPECT_TRUE (list.isRowSelected (1));
+    ASSERT_TRUE (test::screenSettles (browser.getScreenBounds()));
+    test::captureScreen (browser.getScreenBounds(), "preset-browser-after-refused-load");
+
+    ASSERT_TRUE (keysReach (top, browser, false));
+    // Where JUCE puts the keys once the box went depends on when the window manager's focus events arrive:
+    // read late, they go to the window's own component, as here. The browser takes them back.
+    top.grabKeyboardFocus();
+    ASSERT_TRUE (keysReach (top, browser, false));
+    press ("Escape");
+    EXPECT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (top);
+    root.deleteRecursively();
 }

@@ -101,6 +101,25 @@ void PatchDocument::setPresetPath (const juce::String& path)
     state.presetPath = path;
 }
 
+void PatchDocument::setSavedPresetPath (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+    state.presetPath = path;
+    state.matchesPresetFile = true;
+    for (auto* history : { &undoList, &redoList })
+        for (auto& entry : *history)
+            if (entry.state.presetPath == path)
+                entry.state.matchesPresetFile = false;
+    if (transactionStart && transactionStart->presetPath == path)
+        transactionStart->matchesPresetFile = false;
+}
+
+bool PatchDocument::matchesPresetFile() const
+{
+    const juce::ScopedLock sl (lock);
+    return state.matchesPresetFile;
+}
+
 int64_t PatchDocument::getViewChangeCount() const
 {
     const juce::ScopedLock sl (lock);

@@ -167,10 +167,6 @@ public:
         found it. */
     virtual bool isPresetModified() const noexcept = 0;
     virtual void setPresetModified (bool modified) noexcept = 0;
-    /** Any thread. Whether the last restored state carried the mark of unsaved changes: the patch the
-        document's history starts from differs from its preset. Until the patch is saved, another preset
-        loads or a state is restored. */
-    virtual bool wasRestoredUnsaved() const noexcept = 0;
 
     // Product settings: the getters and setters that touch the store re-read its file first
 

@@ -71,7 +71,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
 {
     startTimer (interfaceTimerId, 33);
     displayExchange.displayEnabled.store (false);
-    document.setPresetPath ("(Init)");
+    document.setSavedPresetPath ("(Init)");
     readGlobalSettings();
 
     MpeZoneSettings zones;
@@ -166,6 +166,7 @@ void NodewharfAudioProcessor::loadInitialPreset (const juce::String& presetPath)
     if (readPatchFile (file, state).isNotEmpty())
         return;
     state.presetPath = file.getFullPathName();
+    state.matchesPresetFile = true;
     document.replaceState (std::move (state), true);
     zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
 }

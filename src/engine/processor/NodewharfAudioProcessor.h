@@ -98,7 +98,6 @@ public:
     /** Any thread. */
     bool isPresetModified() const noexcept override { return presetModified.load(); }
     void setPresetModified (bool modified) noexcept override { presetModified.store (modified); }
-    bool wasRestoredUnsaved() const noexcept override { return restoredUnsaved.load(); }
 
     // Interface flags and the hand-over between the audio thread and the document
 
@@ -278,7 +277,6 @@ private:
     std::atomic<bool> cablesLocked { false };
     std::atomic<bool> signalFlowEnabled { false };
     std::atomic<bool> presetModified { false };
-    std::atomic<bool> restoredUnsaved { false };
     bool keyboardShownByDefault = false;
     std::atomic<int> uiFlags { moduleBrowserVisible | radarEnabled };
     juce::MidiKeyboardState keyboardState;

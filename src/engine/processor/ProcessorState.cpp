@@ -111,12 +111,12 @@ juce::String NodewharfAudioProcessor::loadPreset (const juce::File& file, juce::
             macro->clearPending();
         midiControl.reset();
         zoomToFitPending.store (file.getFileNameWithoutExtension() == "(Init)");
-        // The name goes with the patch: undoing the load brings back the one before.
+        // The name goes with the patch: undoing the load brings back the one before, redoing it the file as
+        // it was loaded.
         state.presetPath = file.getFullPathName();
+        state.matchesPresetFile = true;
         document.replaceState (std::move (state), false);
     }
-    // Another preset plays now: the mark a restored state carried was about the patch before it.
-    restoredUnsaved.store (false);
     refreshMacroParameters();
     triggerAsyncUpdate();
     return {};
@@ -129,8 +129,6 @@ juce::String NodewharfAudioProcessor::savePreset (const juce::File& file)
     const auto root = writePatchXml (state, file.getParentDirectory().getFullPathName());
     if (root == nullptr || writePatchXmlFile (*root, file).isNotEmpty())
         return "The patch could not be saved. Check that the folder is writable.";
-    // The patch is its file now: undoing back to where the history starts finds no unsaved changes.
-    restoredUnsaved.store (false);
     return {};
 }
 
@@ -238,7 +236,7 @@ bool NodewharfAudioProcessor::restoreState (const void* data, int sizeInBytes)
     state.presetPath = root->getStringAttribute ("Preset", "(Init)");
     // The mark of unsaved changes outlives a restart: the restored patch is where the history starts.
     const auto unsaved = root->getBoolAttribute ("PresetModified", false);
-    restoredUnsaved.store (unsaved);
+    state.matchesPresetFile = ! unsaved;
     presetModified.store (unsaved);
     document.replaceState (std::move (state), true);
 

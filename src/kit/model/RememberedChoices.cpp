@@ -50,6 +50,11 @@ std::optional<int> answerPatchLabelsPrompt (int result)
     return result == firstOption ? patchLabelsDescriptive : patchLabelsHardware;
 }
 
+int patchLabelsInForce (int storedMode)
+{
+    return storedMode == patchLabelsHardware ? patchLabelsHardware : patchLabelsDescriptive;
+}
+
 bool PatchLabelsFirstRun::tick (const Conditions& conditions)
 {
     if (promptDelayTicks < promptDelayThreshold)

@@ -75,6 +75,10 @@ AutoPatchAnswer answerAutoPatchPrompt (int result, bool remember);
 /** A finished patch-labels prompt: the style to store (always, remembered or not), or nothing for "Later". */
 std::optional<int> answerPatchLabelsPrompt (int result);
 
+/** The labels shown for a "PatchLabels" mode: until the user chooses, the descriptive ones, which the
+    first-run prompt offers first. */
+int patchLabelsInForce (int storedMode);
+
 /** The first-run patch-labels check, run on every window timer tick; the ticks are its clock. */
 class PatchLabelsFirstRun
 {

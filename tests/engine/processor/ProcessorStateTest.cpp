@@ -131,7 +131,7 @@ TEST_F (ProcessorStateTest, ARestoredStatePlaysAndSavesLikeTheOriginal)
     EXPECT_TRUE (restored.getDocument().isMtsEspLocked());
     EXPECT_EQ (restored.getCurrentPresetPath(), "Factory/Pads/Glass.qsp");
     EXPECT_TRUE (restored.isPresetModified());
-    EXPECT_TRUE (restored.wasRestoredUnsaved());
+    EXPECT_FALSE (restored.getDocument().matchesPresetFile());
     EXPECT_EQ (restored.getBypassParameter().getValue(), 0.0f);
     EXPECT_FALSE (restored.getDocument().canUndo()) << "a restored state starts a new history";
 

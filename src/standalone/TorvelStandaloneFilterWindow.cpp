@@ -37,8 +37,16 @@ public:
         }
         // The card lies over the canvas: a plug-in's editor window keeps clear of it.
         nodewharf::hostNative::coverNativeEditors (notice, nodewharf::hostNative::Cover::cutOut);
-        addChildComponent (notice);
-        notice.addComponentListener (this);
+        if (auto* pluginWindow = productWindow())
+        {
+            // In the window's layers, under its panels, menus and dialogs.
+            pluginWindow->setCanvasCard (&notice);
+            pluginWindow->getCanvas().addComponentListener (this);
+        }
+        else
+        {
+            addChildComponent (notice);
+        }
         notice.update();
 
         if (holder.getProcessorHasPotentialFeedbackLoop())
@@ -51,7 +59,11 @@ public:
 
     ~MainContentComponent() override
     {
-        notice.removeComponentListener (this);
+        if (auto* window = productWindow())
+        {
+            window->getCanvas().removeComponentListener (this);
+            window->setCanvasCard (nullptr);
+        }
         if (editor != nullptr)
         {
             editor->removeComponentListener (this);
@@ -73,26 +85,30 @@ public:
                                                   .withPosition (position.toFloat())
                                                   .toNearestInt());
         }
-        // After the editor, whose canvas it is placed on and keeps a band of.
+        // After the editor, whose canvas it is placed on.
         notice.update();
-        keepFittedViewClearOfNotice();
     }
 
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
 private:
-    /** Over the canvas below its navigation band, where it hides no control of the window; over the whole
-        content for an editor of another kind. */
+    nodewharf::NodewharfPluginWindow* productWindow() const
+    {
+        auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get());
+        return product != nullptr ? product->getWindow() : nullptr;
+    }
+
+    /** Over the canvas below its navigation band, where it hides no control of the window (in the window,
+        which keeps the card's band free); over the whole content for an editor of another kind. */
     juce::Rectangle<int> noticeArea()
     {
         auto area = getLocalBounds();
-        if (auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get()))
-            if (auto* window = product->getWindow())
-            {
-                auto& canvas = window->getCanvas();
-                area = getLocalArea (&canvas,
-                                     canvas.getLocalBounds().withTrimmedTop (canvas.getReservedHeight()));
-            }
+        if (auto* window = productWindow(); window != nullptr && notice.getParentComponent() == window)
+        {
+            auto& canvas = window->getCanvas();
+            area = window->getLocalArea (&canvas,
+                                         canvas.getLocalBounds().withTrimmedTop (canvas.getReservedHeight()));
+        }
         return area.reduced (noticeMargin);
     }
 
@@ -131,31 +147,11 @@ private:
 
     void componentMovedOrResized (juce::Component& moved, bool, bool) override
     {
-        if (&moved == &notice)
-            keepFittedViewClearOfNotice();
-        else
+        // The canvas moves with the window's panels, not only with the editor.
+        if (&moved == editor.get())
             handleMovedOrResized();
-    }
-
-    void componentVisibilityChanged (juce::Component& changed) override
-    {
-        if (&changed == &notice)
-            keepFittedViewClearOfNotice();
-    }
-
-    /** A fitted view (the first start's, the Fit button's) leaves the notice's band free, as it leaves the
-        keyboard bar: the card covers no module of a patch fitted while it shows. */
-    void keepFittedViewClearOfNotice()
-    {
-        auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get());
-        auto* window = product != nullptr ? product->getWindow() : nullptr;
-        if (window == nullptr)
-            return;
-        auto& canvas = window->getCanvas();
-        const auto card = canvas.getLocalArea (this, notice.getBounds());
-        canvas.setReservedBottom (notice.isVisible() && ! card.isEmpty()
-                                      ? juce::jlimit (0, canvas.getHeight(), canvas.getHeight() - card.getY())
-                                      : 0);
+        else
+            notice.update();
     }
 
     void handleMovedOrResized()

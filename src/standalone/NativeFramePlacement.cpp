@@ -40,7 +40,31 @@ void NativeFramePlacement::timerCallback()
     if (position == askedFor)
         window->setTopLeftPosition (askedFor + offset);
     // JUCE now counts the frame: asked for again, the content lands where it was asked for.
+    auto target = window->getPosition();
     if (kept == Keep::contentWhereAsked && (position == askedFor || position == askedFor + offset))
-        window->setTopLeftPosition (askedFor);
+        target = askedFor;
+    // In one move: openbox ignores a request for the frame at the place where the window itself just went.
+    target = withFrameOnScreen (target, *frame);
+    if (target != window->getPosition())
+        window->setTopLeftPosition (target);
+}
+
+juce::Point<int> NativeFramePlacement::withFrameOnScreen (juce::Point<int> position,
+                                                          const juce::BorderSize<int>& frame) const
+{
+    // A title bar above the screen cannot be dragged: a place kept from full screen or from a larger screen
+    // would leave the window stuck there.
+    const auto framed = frame.addedTo (window->getBounds().withPosition (position));
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (framed);
+    if (display == nullptr)
+        return position;
+    const auto area = display->userArea;
+    const juce::Point<int> onScreen {
+        juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - framed.getWidth()),
+                      framed.getX()),
+        juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - framed.getHeight()),
+                      framed.getY())
+    };
+    return position + (onScreen - framed.getPosition());
 }
 } // namespace torvel

@@ -10,7 +10,7 @@ namespace torvel
     server next reports its geometry (a move, a raise): pop-up lists open off their boxes and pointer checks
     miss. Once the frame is known and JUCE still believes the first place, this moves the window, as JUCE
     sees it, to where it really is; JUCE's request for that place, the frame now counted, leaves it there.
-    Message thread. */
+    A frame that then hangs off the screen is pulled onto it, title bar first. Message thread. */
 class NativeFramePlacement : private juce::Timer
 {
 public:
@@ -28,6 +28,8 @@ public:
 
 private:
     void timerCallback() override;
+    /** `position` for the window, moved so that its `frame` lies on the user area of its display. */
+    juce::Point<int> withFrameOnScreen (juce::Point<int> position, const juce::BorderSize<int>& frame) const;
 
     juce::Component::SafePointer<juce::Component> window;
     const juce::Point<int> askedFor;

@@ -207,6 +207,9 @@ TorvelStandaloneFilterWindow::TorvelStandaloneFilterWindow (
     }
     const auto position = placementFor (stored, { getWidth(), getHeight() });
     setBoundsConstrained ({ position.x, position.y, getWidth(), getHeight() });
+    ownPosition = getPosition();
+    // Watched from the place asked for: the content goes there, and a frame off the screen comes onto it.
+    placement = std::make_unique<NativeFramePlacement> (*this, NativeFramePlacement::Keep::contentWhereAsked);
 
     if (auto* editor = getAudioProcessor()->getActiveEditor())
         setResizable (editor->isResizable(), false);
@@ -216,8 +219,9 @@ TorvelStandaloneFilterWindow::~TorvelStandaloneFilterWindow()
 {
     if (auto* settings = pluginHolder->settings.get())
     {
-        settings->setValue (windowXKey, getX());
-        settings->setValue (windowYKey, getY());
+        // Quit in full screen, the window keeps the place it comes back to, not the screen's corner.
+        settings->setValue (windowXKey, ownPosition.x);
+        settings->setValue (windowYKey, ownPosition.y);
     }
     pluginHolder->stopPlaying();
     clearContentComponent();
@@ -258,15 +262,25 @@ void TorvelStandaloneFilterWindow::resized()
     optionsButton.setBounds (8, 6, 60, getTitleBarHeight() - 8);
 }
 
+void TorvelStandaloneFilterWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    if (! isFullScreen() && ! isMinimised() && ! isKioskMode())
+        ownPosition = getPosition();
+}
+
 void TorvelStandaloneFilterWindow::parentHierarchyChanged()
 {
     juce::DocumentWindow::parentHierarchyChanged();
     // The window manager frames a new native window where JUCE asked for the window itself; without the
     // correction each turn of full screen on and off would leave the window a title bar's height lower.
+    // Full screen has no frame to wait for.
     if (isOnDesktop() && isUsingNativeTitleBar()
         && juce::Desktop::getInstance().getKioskModeComponent() != this)
         placement =
             std::make_unique<NativeFramePlacement> (*this, NativeFramePlacement::Keep::contentWhereAsked);
+    else
+        placement = nullptr;
 }
 
 bool TorvelStandaloneFilterWindow::keyPressed (const juce::KeyPress& key)

@@ -11,7 +11,8 @@ namespace torvel
 class TorvelStandaloneFilterWindow : public juce::DocumentWindow, private juce::Button::Listener
 {
 public:
-    /** Settings keys of the window: its last top-left screen position; -100 counts as none. */
+    /** Settings keys of the window: its own last top-left screen position (never full screen's); -100
+        counts as none. */
     static constexpr const char* windowXKey = "windowX";
     static constexpr const char* windowYKey = "windowY";
     static constexpr int noPosition = -100;
@@ -26,16 +27,21 @@ public:
     };
 
     /** Creates the holder (the processor and the audio device) and the content, then places the window at
-        its stored position, pulled onto a display, or centres it. */
+        its stored position, pulled onto a display, or centres it; once the window manager has framed it, the
+        whole frame, title bar included, is pulled onto the screen too. */
     TorvelStandaloneFilterWindow (
         const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
         bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName = {},
         const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup = nullptr,
         const juce::Array<TorvelStandalonePluginHolder::PluginInOuts>& channels = {});
-    /** Stores the position, stops playing, deletes the content and then the holder. */
+    /** Stores the window's own position, stops playing, deletes the content and then the holder. */
     ~TorvelStandaloneFilterWindow() override;
 
     void resized() override;
+    /** Keeps the window's own position, the one out of full screen. */
+    void moved() override;
+    /** Where the window last was while neither full screen nor minimised: what the settings keep. */
+    juce::Point<int> getOwnPosition() const noexcept { return ownPosition; }
     /** A new native window with the native title bar (leaving full screen makes one) keeps its content
         where the window was, not a frame lower. */
     void parentHierarchyChanged() override;
@@ -87,6 +93,7 @@ private:
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer decoratorConstrainer { *this };
     std::unique_ptr<NativeFramePlacement> placement;
+    juce::Point<int> ownPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelStandaloneFilterWindow)
 };

@@ -313,25 +313,38 @@ void TorvelStandaloneFilterWindow::resetToDefaultState()
     pluginHolder->startPlaying();
 }
 
-namespace
+juce::PopupMenu TorvelStandaloneFilterWindow::createOptionsMenu()
 {
-void menuChosen (int result, TorvelStandaloneFilterWindow* window)
-{
-    if (window != nullptr)
-        window->handleMenuResult (result);
+    juce::PopupMenu menu;
+    const auto add = [&menu, window = juce::Component::SafePointer<TorvelStandaloneFilterWindow> (this)] (
+                         MenuItem id, const char* text)
+    {
+        juce::PopupMenu::Item item (text);
+        item.setID (id);
+        item.setAction (
+            [window, id]
+            {
+                juce::MessageManager::callAsync (
+                    [window, id]
+                    {
+                        if (window != nullptr)
+                            window->handleMenuResult (id);
+                    });
+            });
+        menu.addItem (std::move (item));
+    };
+    add (audioSettingsItem, "Audio/MIDI Settings...");
+    menu.addSeparator();
+    add (saveStateItem, "Save current state...");
+    add (loadStateItem, "Load a saved state...");
+    menu.addSeparator();
+    add (resetItem, "Reset to default state");
+    return menu;
 }
-} // namespace
 
 void TorvelStandaloneFilterWindow::buttonClicked (juce::Button*)
 {
-    juce::PopupMenu menu;
-    menu.addItem (audioSettingsItem, "Audio/MIDI Settings...");
-    menu.addSeparator();
-    menu.addItem (saveStateItem, "Save current state...");
-    menu.addItem (loadStateItem, "Load a saved state...");
-    menu.addSeparator();
-    menu.addItem (resetItem, "Reset to default state");
-    menu.showMenuAsync ({}, juce::ModalCallbackFunction::forComponent (menuChosen, this));
+    createOptionsMenu().showMenuAsync ({});
 }
 
 void TorvelStandaloneFilterWindow::handleMenuResult (int result)

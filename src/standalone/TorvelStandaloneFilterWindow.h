@@ -6,8 +6,8 @@ namespace torvel
 {
 /** The standalone program's only top-level window: it owns the plug-in holder, shows the processor's editor,
     offers the "Options" menu (audio settings and state files), remembers its position and asks the
-    application to quit when closed. It uses the native title bar; the editor's full-screen mode switches to
-    the framework-drawn one, where the Options button shows. Message thread. */
+    application to quit when closed. It uses the native title bar, which has no room for the Options button:
+    the editor's settings menu carries the same menu. Message thread. */
 class TorvelStandaloneFilterWindow : public juce::DocumentWindow, private juce::Button::Listener
 {
 public:
@@ -57,6 +57,10 @@ public:
     void resetToDefaultState();
     /** What a chosen item of the Options menu does; other ids (0: dismissed) do nothing. */
     void handleMenuResult (int result);
+    /** The Options menu, each item with its id and an action that runs `handleMenuResult` later (so a reset
+        may delete the editor that offered it) and not once the window is gone: the Options button's menu
+        and the editor's settings page "Options", since the button shows only in a drawn title bar. */
+    juce::PopupMenu createOptionsMenu();
 
     juce::TextButton& getOptionsButton() noexcept { return optionsButton; }
 

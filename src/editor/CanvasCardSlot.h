@@ -19,7 +19,6 @@ public:
 
     /** Puts `card` (null: none) into the canvas's parent, right above the canvas; a previous card goes. */
     void setCard (juce::Component* card);
-    juce::Component* getCard() const noexcept { return card.getComponent(); }
 
     /** After the canvas moved: the band and the status line follow the canvas and the card. */
     void update();

@@ -38,10 +38,8 @@ public:
     ~TorvelStandaloneFilterWindow() override;
 
     void resized() override;
-    /** Keeps the window's own position, the one out of full screen. */
+    /** Keeps the window's own position, the one out of full screen and not minimised. */
     void moved() override;
-    /** Where the window last was while neither full screen nor minimised: what the settings keep. */
-    juce::Point<int> getOwnPosition() const noexcept { return ownPosition; }
     /** A new native window with the native title bar (leaving full screen makes one) keeps its content
         where the window was, not a frame lower. */
     void parentHierarchyChanged() override;
@@ -97,6 +95,7 @@ private:
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer decoratorConstrainer { *this };
     std::unique_ptr<NativeFramePlacement> placement;
+    /** Where the window last was while neither full screen nor minimised: what the settings keep. */
     juce::Point<int> ownPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelStandaloneFilterWindow)

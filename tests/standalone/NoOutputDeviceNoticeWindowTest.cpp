@@ -255,7 +255,10 @@ TEST (NoOutputDeviceNotice, LiesUnderThePanelsAndKeepsTheStatusLineAndNewModules
         }))
         << "the picker's search has no focus";
     ASSERT_TRUE (nodewharf::test::xdotool ({ "type", "--delay", "30", "vca" }));
-    ASSERT_TRUE (pumpUntil ([&] { return search->getText() == "vca"; })) << search->getText();
+    // The search lists its results on a message of the editor's.
+    auto* picker = search->findParentComponentOfClass<nodewharf::ModuleBrowser>();
+    ASSERT_NE (picker, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return picker->getHighlightedModuleId() == "vca"; })) << search->getText();
     ASSERT_TRUE (nodewharf::test::xdotool ({ "key", "Return" }));
     ASSERT_TRUE (added (++count)) << "the picker added nothing";
     expectClear ("from the picker");

@@ -314,13 +314,16 @@ TEST (StandaloneWindow, F11LeavesFullScreenWhereTheWindowWasAndKeepsTheKeys)
     const auto pressF11 = [] { return nodewharf::test::xdotool ({ "key", "F11" }); };
 
     // As the program starts: full screen at once.
+    const auto before = w.window->getBounds();
     editor->setFullScreen (true);
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return shown() == screen; })) << shown().toString();
 
+    // Framed anew, the window lands where it was once the frame is known.
     ASSERT_TRUE (pressF11());
-    ASSERT_TRUE (nodewharf::test::pumpUntil (
-        [&] { return ! shown().isEmpty() && shown() != screen && w.window->isUsingNativeTitleBar(); }))
-        << "F11 did not leave full screen: " << shown().toString();
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return shown() == before && w.window->isUsingNativeTitleBar(); }))
+        << "F11 did not leave full screen where the window was: " << shown().toString() << ", before "
+        << before.toString();
     const auto left = shown();
     nodewharf::test::captureScreen (screen, "standalone-f11-left-full-screen");
     EXPECT_EQ (left.withZeroOrigin(), normalSize);

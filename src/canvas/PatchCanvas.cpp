@@ -374,10 +374,16 @@ juce::Point<float> PatchCanvas::freeSpotInView (Kind kind, juce::Point<float> ne
 {
     const auto patch = document.copyState().patch;
     const auto view = getView();
-    const auto shown = getLocalBounds().withTrimmedTop (reservedHeight).toFloat();
-    const juce::Rectangle<float> visible (view.screenToCanvas (shown.getTopLeft()),
-                                          view.screenToCanvas (shown.getBottomRight()));
-    return newModuleSpotInView (patch, kind, near, visible);
+    const auto canvasArea = [&view] (juce::Rectangle<int> screen)
+    {
+        return juce::Rectangle<float> (view.screenToCanvas (screen.getTopLeft().toFloat()),
+                                       view.screenToCanvas (screen.getBottomRight().toFloat()));
+    };
+    const auto shown = getLocalBounds().withTrimmedTop (reservedHeight).withTrimmedBottom (reservedBottom);
+    // A module under the bottom band's card would hide its sockets there.
+    const auto band = getLocalBounds().withTop (getHeight() - reservedBottom);
+    return newModuleSpotInView (patch, kind, near, canvasArea (shown),
+                                reservedBottom > 0 ? canvasArea (band) : juce::Rectangle<float>());
 }
 
 void PatchCanvas::keepPatchInView (juce::Point<int> previousSize)

@@ -141,12 +141,13 @@ public:
         does in this one: a panel opened over the canvas, a smaller window or a preset saved in a larger
         canvas keeps the whole patch in view. A view that left modules out stays as the user set it. */
     void keepPatchInView (juce::Point<int> previousSize);
-    /** Adds a module of `kind` centred in the view below the reserved top band (moved as `freeSpotInView`
-        says) and selects it; nothing is selected when refused. */
+    /** Adds a module of `kind` centred in the view between the reserved top and bottom bands (moved as
+        `freeSpotInView` says) and selects it; nothing is selected when refused. */
     void addModuleAtViewCentre (Kind kind);
     /** Where a new module of `kind` wanted at `near` (its top-left, canvas units) goes: `near` on the grid
-        unless it would lie over another module there, else the nearest free place at which it lies inside
-        the visible canvas below the reserved top band; `near` on the grid when there is none. */
+        unless it would lie over another module or the reserved bottom band there, else the nearest free
+        place at which it lies inside the visible canvas between the reserved top and bottom bands; `near`
+        on the grid when there is none. */
     juce::Point<float> freeSpotInView (Kind kind, juce::Point<float> near) const;
     /** The picture of a module of the kind while it is dragged from the browser: the module with its
         default values, at 0.65 opacity, shown at the canvas's zoom. */
@@ -1028,7 +1029,8 @@ public:
     std::function<void (const juce::String&)> onRevealInBrowser;
 
 private:
-    /** The centre of the canvas below the window's top bar, component pixels. */
+    /** The centre of the canvas between the window's top bar and the reserved bottom band, component
+        pixels. */
     juce::Point<float> centreBelowTopBar() const;
     void selectModules (const std::vector<int32_t>& ids);
     void clearSelection();

@@ -4,6 +4,7 @@
 #include "browser/ModuleBrowser.h"
 #include "canvas/PatchCanvas.h"
 #include "editor/CanvasCallbacks.h"
+#include "editor/CanvasCardSlot.h"
 #include "editor/PatchChoiceDialog.h"
 #include "editor/model/EditorSizeRules.h"
 #include "editor/model/WindowLayout.h"
@@ -71,6 +72,9 @@ public:
     int getTopInset() const noexcept { return topInset; }
     PatchCanvas& getCanvas() noexcept { return canvas; }
     const ui::CanvasStatusLine& getCanvasStatusLine() const noexcept { return canvasStatusLine; }
+    /** Puts `card` over the bottom of the canvas, under the window's panels, menus and dialogs, as
+        `CanvasCardSlot` says; its owner places and shows it. Null takes it away. */
+    void setCanvasCard (juce::Component* card) { canvasCard.setCard (card); }
 
     /** Shows `panel` over the whole window until Escape or `hideMpeResponsePanel` (the settings menu opens
         the MPE response panel through this). */
@@ -260,6 +264,7 @@ private:
     CanvasCallbacks canvasCallbacks;
     /** The canvas's status and hint sentences, over its bottom edge. */
     ui::CanvasStatusLine canvasStatusLine;
+    CanvasCardSlot canvasCard { canvas, canvasStatusLine };
     PerformanceBar performanceBar;
     MacroPanel macroPanel;
     SnapshotPanel snapshotPanel;

@@ -49,7 +49,7 @@ void NodewharfPluginWindow::resized()
     const auto canvasBefore = canvas.getBounds();
     canvas.setBounds (layout.canvas);
     canvas.cableInsertionBadge.setBounds (layout.cableInsertionBadge);
-    canvasStatusLine.place (layout.canvas);
+    canvasCard.update();
     layoutNavigationPanel (layout);
     // A panel shown over the canvas's edge leaves the patch in view when it was in view before.
     if (layoutKeepsPatchInView)

@@ -56,6 +56,16 @@ bool isStandalone()
 {
     return juce::JUCEApplicationBase::isStandaloneApp();
 }
+
+/** The standalone program's window: the first of the desktop's top-level windows that is one, or null. */
+torvel::TorvelStandaloneFilterWindow* findStandaloneWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<torvel::TorvelStandaloneFilterWindow*> (desktop.getComponent (i)))
+            return window;
+    return nullptr;
+}
 } // namespace
 
 void NodewharfPluginWindow::toggleSettingsPanel()
@@ -136,7 +146,12 @@ void NodewharfPluginWindow::addDeviceItems (juce::PopupMenu& menu)
             i == quality));
     menu.addItem (subMenuItem ("CPU/GPU Quality", std::move (qualityPage), qualities[clampChoice (quality)]));
     if (isStandalone())
+    {
         menu.addItem (menuItem ("Audio/MIDI Settings", [this] { showAudioSettings(); }));
+        // The window's own menu, whose button has no room under the native title bar: the state files.
+        if (auto* window = findStandaloneWindow())
+            menu.addItem (subMenuItem ("Options", window->createOptionsMenu()));
+    }
     menu.addSeparator();
 
     const auto channel = port.getMidiChannel();
@@ -324,14 +339,9 @@ void NodewharfPluginWindow::showAudioSettings()
 {
     if (! isStandalone())
         return;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* window = dynamic_cast<torvel::TorvelStandaloneFilterWindow*> (desktop.getComponent (i)))
-        {
-            if (auto* holder = window->getPluginHolder())
-                holder->showAudioSettingsDialog();
-            return;
-        }
+    if (auto* window = findStandaloneWindow())
+        if (auto* holder = window->getPluginHolder())
+            holder->showAudioSettingsDialog();
 }
 
 void NodewharfPluginWindow::showMpeResponsePanel()

@@ -7,6 +7,7 @@ namespace
 constexpr int tickMilliseconds = 5;
 // Without a window manager no frame is ever reported; the watch ends after five seconds.
 constexpr int maxTicks = 5000 / tickMilliseconds;
+constexpr int maxCorrections = 3;
 } // namespace
 
 NativeFramePlacement::NativeFramePlacement (juce::Component& windowToPlace, Keep keep)
@@ -14,6 +15,7 @@ NativeFramePlacement::NativeFramePlacement (juce::Component& windowToPlace, Keep
     , askedFor (windowToPlace.getPosition())
     , kept (keep)
     , ticksLeft (maxTicks)
+    , correctionsLeft (maxCorrections)
 {
     // The frame arrives with the window manager's first answer, a few milliseconds after the window shows:
     // watched closely, the correction comes before a person's first click.
@@ -28,11 +30,18 @@ void NativeFramePlacement::timerCallback()
         stopTimer();
         return;
     }
+    if (correction)
+    {
+        // A window manager still busy with a new window may put it back where it first framed it, undoing a
+        // move that came early (openbox does, now and then): the server then reports that place again.
+        if (window->getPosition() == correction->from && correctionsLeft-- > 0)
+            window->setTopLeftPosition (correction->to);
+        return;
+    }
     // The frame may first be reported empty, before the window manager has framed the window.
     const auto frame = peer->getFrameSizeIfPresent();
     if (! frame || (frame->getTopAndBottom() == 0 && frame->getLeftAndRight() == 0))
         return;
-    stopTimer();
     // A position other than the first one came from the server, which reports where the window really is,
     // unless it is neither that nor a frame off it: then someone moved the window, and it stays there.
     const juce::Point<int> offset { frame->getLeft(), frame->getTop() };
@@ -40,7 +49,36 @@ void NativeFramePlacement::timerCallback()
     if (position == askedFor)
         window->setTopLeftPosition (askedFor + offset);
     // JUCE now counts the frame: asked for again, the content lands where it was asked for.
+    auto target = window->getPosition();
     if (kept == Keep::contentWhereAsked && (position == askedFor || position == askedFor + offset))
-        window->setTopLeftPosition (askedFor);
+        target = askedFor;
+    target = withFrameOnScreen (target, *frame);
+    if (target == window->getPosition())
+    {
+        stopTimer();
+        return;
+    }
+    // Watched for the rest of the time, in case the window comes back.
+    correction = Correction { window->getPosition(), target };
+    window->setTopLeftPosition (target);
+}
+
+juce::Point<int> NativeFramePlacement::withFrameOnScreen (juce::Point<int> position,
+                                                          const juce::BorderSize<int>& frame) const
+{
+    // A title bar above the screen cannot be dragged: a place kept from full screen or from a larger screen
+    // would leave the window stuck there.
+    const auto framed = frame.addedTo (window->getBounds().withPosition (position));
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (framed);
+    if (display == nullptr)
+        return position;
+    const auto area = display->userArea;
+    const juce::Point<int> onScreen {
+        juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - framed.getWidth()),
+                      framed.getX()),
+        juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - framed.getHeight()),
+                      framed.getY())
+    };
+    return position + (onScreen - framed.getPosition());
 }
 } // namespace torvel

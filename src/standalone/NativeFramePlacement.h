@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace torvel
 {
 /** Puts right where JUCE believes a just-shown window with a native title bar sits. JUCE places such a
@@ -10,7 +12,8 @@ namespace torvel
     server next reports its geometry (a move, a raise): pop-up lists open off their boxes and pointer checks
     miss. Once the frame is known and JUCE still believes the first place, this moves the window, as JUCE
     sees it, to where it really is; JUCE's request for that place, the frame now counted, leaves it there.
-    Message thread. */
+    A frame that then hangs off the screen is pulled onto it, title bar first; a move that the window
+    manager undoes while still busy with the new window is made again. Message thread. */
 class NativeFramePlacement : private juce::Timer
 {
 public:
@@ -28,11 +31,20 @@ public:
 
 private:
     void timerCallback() override;
+    /** `position` for the window, moved so that its `frame` lies on the user area of its display. */
+    juce::Point<int> withFrameOnScreen (juce::Point<int> position, const juce::BorderSize<int>& frame) const;
 
     juce::Component::SafePointer<juce::Component> window;
     const juce::Point<int> askedFor;
     const Keep kept;
     int ticksLeft;
+    /** The move made once the frame was known: from the place the server reported, to the place wanted. */
+    struct Correction
+    {
+        juce::Point<int> from, to;
+    };
+    std::optional<Correction> correction;
+    int correctionsLeft;
 
     JUCE_DECLARE_NON_COPYABLE (NativeFramePlacement)
 };

@@ -22,7 +22,6 @@ NoOutputDeviceNotice::NoOutputDeviceNotice (juce::AudioDeviceManager& deviceMana
 {
     setComponentID ("noOutputDeviceNotice");
     setTitle (title);
-    setAlwaysOnTop (true);
     settingsButton.setComponentID ("noOutputDeviceSettings");
     settingsButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     settingsButton.setColour (juce::TextButton::buttonColourId, nodewharf::ui::palette::accent);
@@ -50,12 +49,9 @@ bool NoOutputDeviceNotice::hasOpenOutput (juce::AudioDeviceManager& deviceManage
 void NoOutputDeviceNotice::update()
 {
     const auto wanted = ! hasOpenOutput (devices);
+    // Its place among its siblings is its owner's: the window's panels and dialogs lie above it.
     if (wanted != isVisible())
-    {
         setVisible (wanted);
-        if (wanted)
-            toFront (false);
-    }
     if (wanted)
         place();
 }

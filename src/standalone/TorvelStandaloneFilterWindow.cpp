@@ -37,8 +37,16 @@ public:
         }
         // The card lies over the canvas: a plug-in's editor window keeps clear of it.
         nodewharf::hostNative::coverNativeEditors (notice, nodewharf::hostNative::Cover::cutOut);
-        addChildComponent (notice);
-        notice.addComponentListener (this);
+        if (auto* pluginWindow = productWindow())
+        {
+            // In the window's layers, under its panels, menus and dialogs.
+            pluginWindow->setCanvasCard (&notice);
+            pluginWindow->getCanvas().addComponentListener (this);
+        }
+        else
+        {
+            addChildComponent (notice);
+        }
         notice.update();
 
         if (holder.getProcessorHasPotentialFeedbackLoop())
@@ -51,7 +59,11 @@ public:
 
     ~MainContentComponent() override
     {
-        notice.removeComponentListener (this);
+        if (auto* window = productWindow())
+        {
+            window->getCanvas().removeComponentListener (this);
+            window->setCanvasCard (nullptr);
+        }
         if (editor != nullptr)
         {
             editor->removeComponentListener (this);
@@ -73,26 +85,30 @@ public:
                                                   .withPosition (position.toFloat())
                                                   .toNearestInt());
         }
-        // After the editor, whose canvas it is placed on and keeps a band of.
+        // After the editor, whose canvas it is placed on.
         notice.update();
-        keepFittedViewClearOfNotice();
     }
 
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
 private:
-    /** Over the canvas below its navigation band, where it hides no control of the window; over the whole
-        content for an editor of another kind. */
+    nodewharf::NodewharfPluginWindow* productWindow() const
+    {
+        auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get());
+        return product != nullptr ? product->getWindow() : nullptr;
+    }
+
+    /** Over the canvas below its navigation band, where it hides no control of the window (in the window,
+        which keeps the card's band free); over the whole content for an editor of another kind. */
     juce::Rectangle<int> noticeArea()
     {
         auto area = getLocalBounds();
-        if (auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get()))
-            if (auto* window = product->getWindow())
-            {
-                auto& canvas = window->getCanvas();
-                area = getLocalArea (&canvas,
-                                     canvas.getLocalBounds().withTrimmedTop (canvas.getReservedHeight()));
-            }
+        if (auto* window = productWindow(); window != nullptr && notice.getParentComponent() == window)
+        {
+            auto& canvas = window->getCanvas();
+            area = window->getLocalArea (&canvas,
+                                         canvas.getLocalBounds().withTrimmedTop (canvas.getReservedHeight()));
+        }
         return area.reduced (noticeMargin);
     }
 
@@ -131,31 +147,11 @@ private:
 
     void componentMovedOrResized (juce::Component& moved, bool, bool) override
     {
-        if (&moved == &notice)
-            keepFittedViewClearOfNotice();
-        else
+        // The canvas moves with the window's panels, not only with the editor.
+        if (&moved == editor.get())
             handleMovedOrResized();
-    }
-
-    void componentVisibilityChanged (juce::Component& changed) override
-    {
-        if (&changed == &notice)
-            keepFittedViewClearOfNotice();
-    }
-
-    /** A fitted view (the first start's, the Fit button's) leaves the notice's band free, as it leaves the
-        keyboard bar: the card covers no module of a patch fitted while it shows. */
-    void keepFittedViewClearOfNotice()
-    {
-        auto* product = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (editor.get());
-        auto* window = product != nullptr ? product->getWindow() : nullptr;
-        if (window == nullptr)
-            return;
-        auto& canvas = window->getCanvas();
-        const auto card = canvas.getLocalArea (this, notice.getBounds());
-        canvas.setReservedBottom (notice.isVisible() && ! card.isEmpty()
-                                      ? juce::jlimit (0, canvas.getHeight(), canvas.getHeight() - card.getY())
-                                      : 0);
+        else
+            notice.update();
     }
 
     void handleMovedOrResized()
@@ -211,6 +207,9 @@ TorvelStandaloneFilterWindow::TorvelStandaloneFilterWindow (
     }
     const auto position = placementFor (stored, { getWidth(), getHeight() });
     setBoundsConstrained ({ position.x, position.y, getWidth(), getHeight() });
+    ownPosition = getPosition();
+    // Watched from the place asked for: the content goes there, and a frame off the screen comes onto it.
+    placement = std::make_unique<NativeFramePlacement> (*this, NativeFramePlacement::Keep::contentWhereAsked);
 
     if (auto* editor = getAudioProcessor()->getActiveEditor())
         setResizable (editor->isResizable(), false);
@@ -220,8 +219,9 @@ TorvelStandaloneFilterWindow::~TorvelStandaloneFilterWindow()
 {
     if (auto* settings = pluginHolder->settings.get())
     {
-        settings->setValue (windowXKey, getX());
-        settings->setValue (windowYKey, getY());
+        // Quit in full screen, the window keeps the place it comes back to, not the screen's corner.
+        settings->setValue (windowXKey, ownPosition.x);
+        settings->setValue (windowYKey, ownPosition.y);
     }
     pluginHolder->stopPlaying();
     clearContentComponent();
@@ -262,15 +262,25 @@ void TorvelStandaloneFilterWindow::resized()
     optionsButton.setBounds (8, 6, 60, getTitleBarHeight() - 8);
 }
 
+void TorvelStandaloneFilterWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    if (! isFullScreen() && ! isMinimised() && ! isKioskMode())
+        ownPosition = getPosition();
+}
+
 void TorvelStandaloneFilterWindow::parentHierarchyChanged()
 {
     juce::DocumentWindow::parentHierarchyChanged();
     // The window manager frames a new native window where JUCE asked for the window itself; without the
     // correction each turn of full screen on and off would leave the window a title bar's height lower.
+    // Full screen has no frame to wait for.
     if (isOnDesktop() && isUsingNativeTitleBar()
         && juce::Desktop::getInstance().getKioskModeComponent() != this)
         placement =
             std::make_unique<NativeFramePlacement> (*this, NativeFramePlacement::Keep::contentWhereAsked);
+    else
+        placement = nullptr;
 }
 
 bool TorvelStandaloneFilterWindow::keyPressed (const juce::KeyPress& key)
@@ -303,25 +313,38 @@ void TorvelStandaloneFilterWindow::resetToDefaultState()
     pluginHolder->startPlaying();
 }
 
-namespace
+juce::PopupMenu TorvelStandaloneFilterWindow::createOptionsMenu()
 {
-void menuChosen (int result, TorvelStandaloneFilterWindow* window)
-{
-    if (window != nullptr)
-        window->handleMenuResult (result);
+    juce::PopupMenu menu;
+    const auto add = [&menu, window = juce::Component::SafePointer<TorvelStandaloneFilterWindow> (this)] (
+                         MenuItem id, const char* text)
+    {
+        juce::PopupMenu::Item item (text);
+        item.setID (id);
+        item.setAction (
+            [window, id]
+            {
+                juce::MessageManager::callAsync (
+                    [window, id]
+                    {
+                        if (window != nullptr)
+                            window->handleMenuResult (id);
+                    });
+            });
+        menu.addItem (std::move (item));
+    };
+    add (audioSettingsItem, "Audio/MIDI Settings...");
+    menu.addSeparator();
+    add (saveStateItem, "Save current state...");
+    add (loadStateItem, "Load a saved state...");
+    menu.addSeparator();
+    add (resetItem, "Reset to default state");
+    return menu;
 }
-} // namespace
 
 void TorvelStandaloneFilterWindow::buttonClicked (juce::Button*)
 {
-    juce::PopupMenu menu;
-    menu.addItem (audioSettingsItem, "Audio/MIDI Settings...");
-    menu.addSeparator();
-    menu.addItem (saveStateItem, "Save current state...");
-    menu.addItem (loadStateItem, "Load a saved state...");
-    menu.addSeparator();
-    menu.addItem (resetItem, "Reset to default state");
-    menu.showMenuAsync ({}, juce::ModalCallbackFunction::forComponent (menuChosen, this));
+    createOptionsMenu().showMenuAsync ({});
 }
 
 void TorvelStandaloneFilterWindow::handleMenuResult (int result)

@@ -6,12 +6,13 @@ namespace torvel
 {
 /** The standalone program's only top-level window: it owns the plug-in holder, shows the processor's editor,
     offers the "Options" menu (audio settings and state files), remembers its position and asks the
-    application to quit when closed. It uses the native title bar; the editor's full-screen mode switches to
-    the framework-drawn one, where the Options button shows. Message thread. */
+    application to quit when closed. It uses the native title bar, which has no room for the Options button:
+    the editor's settings menu carries the same menu. Message thread. */
 class TorvelStandaloneFilterWindow : public juce::DocumentWindow, private juce::Button::Listener
 {
 public:
-    /** Settings keys of the window: its last top-left screen position; -100 counts as none. */
+    /** Settings keys of the window: its own last top-left screen position (never full screen's); -100
+        counts as none. */
     static constexpr const char* windowXKey = "windowX";
     static constexpr const char* windowYKey = "windowY";
     static constexpr int noPosition = -100;
@@ -26,16 +27,19 @@ public:
     };
 
     /** Creates the holder (the processor and the audio device) and the content, then places the window at
-        its stored position, pulled onto a display, or centres it. */
+        its stored position, pulled onto a display, or centres it; once the window manager has framed it, the
+        whole frame, title bar included, is pulled onto the screen too. */
     TorvelStandaloneFilterWindow (
         const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
         bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName = {},
         const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetup = nullptr,
         const juce::Array<TorvelStandalonePluginHolder::PluginInOuts>& channels = {});
-    /** Stores the position, stops playing, deletes the content and then the holder. */
+    /** Stores the window's own position, stops playing, deletes the content and then the holder. */
     ~TorvelStandaloneFilterWindow() override;
 
     void resized() override;
+    /** Keeps the window's own position, the one out of full screen and not minimised. */
+    void moved() override;
     /** A new native window with the native title bar (leaving full screen makes one) keeps its content
         where the window was, not a frame lower. */
     void parentHierarchyChanged() override;
@@ -51,6 +55,10 @@ public:
     void resetToDefaultState();
     /** What a chosen item of the Options menu does; other ids (0: dismissed) do nothing. */
     void handleMenuResult (int result);
+    /** The Options menu, each item with its id and an action that runs `handleMenuResult` later (so a reset
+        may delete the editor that offered it) and not once the window is gone: the Options button's menu
+        and the editor's settings page "Options", since the button shows only in a drawn title bar. */
+    juce::PopupMenu createOptionsMenu();
 
     juce::TextButton& getOptionsButton() noexcept { return optionsButton; }
 
@@ -87,6 +95,8 @@ private:
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer decoratorConstrainer { *this };
     std::unique_ptr<NativeFramePlacement> placement;
+    /** Where the window last was while neither full screen nor minimised: what the settings keep. */
+    juce::Point<int> ownPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelStandaloneFilterWindow)
 };

@@ -2,6 +2,7 @@
 #include "canvas/SettledNativeEditor.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "hosting/HostNativeSurface.h"
+#include "kit/painting/EditorPalette.h"
 #include "standalone/ChoiceDevices.h"
 #include "standalone/NoOutputDeviceNotice.h"
 #include "standalone/StandaloneSettingsComponent.h"
@@ -14,6 +15,7 @@
 using nodewharf::test::ChoiceDeviceType;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
+namespace palette = nodewharf::ui::palette;
 
 // A device that does not open leaves the program silent: the window says so, its button leads to the
 // settings, and a device that opens takes the notice away.
@@ -170,4 +172,169 @@ TEST (NoOutputDeviceNotice, AFittedViewKeepsItsModulesClearOfTheNotice)
     fit->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return canvas.getView() != panned; })) << "the Fit button did nothing";
     expectClear ("the Fit button's");
+}
+
+namespace
+{
+/** Whether a press at the middle of `part`, where the server draws it, reaches it and not what lies over it. */
+bool takesClicksAtItsMiddle (juce::Component& part)
+{
+    auto& top = *part.getTopLevelComponent();
+    const auto* hit = top.getComponentAt (top.getLocalArea (&part, part.getLocalBounds()).getCentre());
+    return hit != nullptr && (hit == &part || part.isParentOf (hit));
+}
+
+template <typename Part>
+Part* findPart (juce::Component& root)
+{
+    if (auto* part = dynamic_cast<Part*> (&root))
+        return part;
+    for (auto* child : root.getChildren())
+        if (auto* found = findPart<Part> (*child))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+// The card lies in the window's layers right above the canvas: the settings panel's last rows, scrolled to
+// the end, lie over it and take a click; the status line shows above its band; a module added from the picker
+// in the band or from a browser tile on the fitted patch lands clear of it.
+TEST (NoOutputDeviceNotice, LiesUnderThePanelsAndKeepsTheStatusLineAndNewModulesClear)
+{
+    const nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    nodewharf::test::OpenWindow w;
+    auto& devices = w.window->getPluginHolder()->deviceManager;
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Busy cards", "The device is busy."));
+    if (torvel::NoOutputDeviceNotice::hasOpenOutput (devices))
+        devices.setCurrentAudioDeviceType ("Busy cards", true);
+    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
+        nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
+    ASSERT_NE (notice, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing() && ! notice->getBounds().isEmpty(); }, 5000))
+        << "no notice";
+    ASSERT_TRUE (nodewharf::test::framedAsDrawn (*w.window));
+
+    auto* processor = dynamic_cast<nodewharf::NodewharfAudioProcessor*> (w.window->getAudioProcessor());
+    auto* editor = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (processor->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& window = *editor->getWindow();
+    auto& canvas = window.getCanvas();
+    ASSERT_TRUE (pumpUntil ([&] { return ! processor->isZoomToFitPending(); }));
+    const auto card = [&] { return notice->getScreenBounds().toFloat(); };
+    const auto band = [&]
+    {
+        return canvas.localAreaToGlobal (
+            canvas.getLocalBounds().withTop (canvas.getHeight() - canvas.getReservedBottom()).toFloat());
+    };
+    ASSERT_TRUE (band().contains (card())) << "the canvas keeps no band for " << card().toString();
+    const auto added = [&] (size_t count)
+    { return pumpUntil ([&] { return canvas.getState().patch.modules.size() == count; }); };
+    const auto expectClear = [&] (const char* what)
+    {
+        SCOPED_TRACE (what);
+        const auto& module = canvas.getState().patch.modules.back();
+        const auto onScreen = canvas.localAreaToGlobal (canvas.moduleScreenBounds (module.id));
+        EXPECT_FALSE (onScreen.intersects (band())) << onScreen.toString() << " in " << band().toString();
+        EXPECT_TRUE (canvas.getScreenBounds().toFloat().contains (onScreen)) << onScreen.toString();
+    };
+    auto count = canvas.getState().patch.modules.size();
+
+    // The picker opened by a double click in the band, left of the card.
+    const auto inBand = canvas.getLocalPoint (nullptr, notice->getScreenBounds().getCentre())
+                        - juce::Point<int> (notice->getWidth() / 2 + 60, 0);
+    ASSERT_TRUE (canvas.isEmptyBackgroundAt (inBand.toFloat()));
+    ASSERT_TRUE (nodewharf::test::moveTo (nodewharf::test::drawnBounds (canvas).getPosition() + inBand));
+    ASSERT_TRUE (nodewharf::test::click (2));
+    juce::TextEditor* search = nullptr;
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            search = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+            return search != nullptr && search->findParentComponentOfClass<juce::CallOutBox>() != nullptr;
+        }))
+        << "the picker's search has no focus";
+    ASSERT_TRUE (nodewharf::test::xdotool ({ "type", "--delay", "30", "vca" }));
+    // The search lists its results on a message of the editor's.
+    auto* picker = search->findParentComponentOfClass<nodewharf::ModuleBrowser>();
+    ASSERT_NE (picker, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return picker->getHighlightedModuleId() == "vca"; })) << search->getText();
+    ASSERT_TRUE (nodewharf::test::xdotool ({ "key", "Return" }));
+    ASSERT_TRUE (added (++count)) << "the picker added nothing";
+    expectClear ("from the picker");
+
+    // A browser tile's double click: the centre of the view is taken, the nearest free place is not the band.
+    nodewharf::ModuleBrowser* browser = findPart<nodewharf::ModuleBrowser> (window);
+    ASSERT_NE (browser, nullptr);
+    nodewharf::ModuleBrowser::Tile* noise = nullptr;
+    for (auto* tile : browser->getTiles())
+        if (tile->getDescriptor().id == "noise")
+            noise = tile;
+    ASSERT_NE (noise, nullptr);
+    ASSERT_TRUE (nodewharf::test::pointAt (*noise));
+    ASSERT_TRUE (nodewharf::test::click (2));
+    ASSERT_TRUE (added (++count)) << "the tile added nothing";
+    expectClear ("from a tile");
+
+    // Everything selected from the keys: the status line says so above the card.
+    ASSERT_TRUE (nodewharf::test::xdotool ({ "key", "ctrl+a" }));
+    const auto& line = window.getCanvasStatusLine();
+    ASSERT_TRUE (pumpUntil ([&] { return line.isShowing() && line.getText().contains ("selected"); }))
+        << "no status line";
+    EXPECT_FALSE (line.getScreenBounds().intersects (notice->getScreenBounds()))
+        << line.getScreenBounds().toString() << " under " << notice->getScreenBounds().toString();
+    EXPECT_TRUE (canvas.getScreenBounds().contains (line.getScreenBounds()));
+    ASSERT_TRUE (nodewharf::test::screenSettles (nodewharf::test::drawnBounds (*w.window)));
+    nodewharf::test::captureScreen (nodewharf::test::drawnBounds (*w.window),
+                                    "standalone-notice-status-line");
+
+    // The settings panel over the card, scrolled to its end by the wheel.
+    auto* settings = nodewharf::test::findComponentById (window, "moreButton");
+    ASSERT_NE (settings, nullptr);
+    ASSERT_TRUE (nodewharf::test::pointAt (*settings));
+    ASSERT_TRUE (nodewharf::test::click());
+    ASSERT_TRUE (pumpUntil ([&] { return window.getSettingsPanel() != nullptr; })) << "no settings panel";
+    auto& panel = *window.getSettingsPanel();
+    auto& viewport = panel.getViewport();
+    ASSERT_TRUE (nodewharf::test::pointAt (viewport));
+    const auto atEnd = [&]
+    {
+        auto* list = viewport.getViewedComponent();
+        return list != nullptr && viewport.getViewPositionY() + viewport.getViewHeight() >= list->getHeight();
+    };
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            nodewharf::test::xdotool ({ "click", "5" });
+            return atEnd();
+        }))
+        << "the panel did not scroll to its end";
+    auto* fullScreen = panel.findRow ("Full Screen (F11)");
+    auto* about = panel.findRow ("About");
+    ASSERT_NE (fullScreen, nullptr);
+    ASSERT_NE (about, nullptr);
+    for (auto* row : { fullScreen, about })
+    {
+        SCOPED_TRACE (row->getName());
+        EXPECT_TRUE (notice->getScreenBounds().intersects (row->getScreenBounds()))
+            << "the card no longer lies under the row: the check shows nothing";
+        EXPECT_TRUE (takesClicksAtItsMiddle (*row)) << "the card takes the row's clicks";
+    }
+    // The panel and its dim lie over the card: nowhere does the screen show its button's bright gold.
+    ASSERT_TRUE (nodewharf::test::screenSettles (nodewharf::test::drawnBounds (*w.window)));
+    nodewharf::test::captureScreen (nodewharf::test::drawnBounds (*w.window),
+                                    "standalone-notice-under-settings");
+    const auto shown = juce::ImageFileFormat::loadFrom (
+        nodewharf::test::captureScreen (nodewharf::test::drawnBounds (*notice), "standalone-notice-probe"));
+    ASSERT_TRUE (shown.isValid());
+    const auto gold = nodewharf::test::countPixels (
+        shown, shown.getBounds(),
+        [] (juce::Colour c) { return nodewharf::test::isNear (c, palette::accent, 24); });
+    EXPECT_EQ (gold, 0) << "the card shows over the settings panel";
+
+    ASSERT_TRUE (nodewharf::test::pointAt (*about));
+    ASSERT_TRUE (nodewharf::test::click());
+    auto* aboutWindow = findPart<torvel::AboutWindow> (window);
+    ASSERT_NE (aboutWindow, nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return aboutWindow->isShowing(); })) << "the click on About did nothing";
 }

@@ -4,6 +4,7 @@
 #include "editor/WindowFixture.h"
 #include "standalone/StandaloneSettingsComponent.h"
 #include "standalone/StandaloneWindowRig.h"
+#include "support/PixelProbes.h"
 #include "support/WindowTestRig.h"
 
 #include <gtest/gtest.h>
@@ -313,13 +314,16 @@ TEST (StandaloneWindow, F11LeavesFullScreenWhereTheWindowWasAndKeepsTheKeys)
     const auto pressF11 = [] { return nodewharf::test::xdotool ({ "key", "F11" }); };
 
     // As the program starts: full screen at once.
+    const auto before = w.window->getBounds();
     editor->setFullScreen (true);
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return shown() == screen; })) << shown().toString();
 
+    // Framed anew, the window lands where it was once the frame is known.
     ASSERT_TRUE (pressF11());
-    ASSERT_TRUE (nodewharf::test::pumpUntil (
-        [&] { return ! shown().isEmpty() && shown() != screen && w.window->isUsingNativeTitleBar(); }))
-        << "F11 did not leave full screen: " << shown().toString();
+    ASSERT_TRUE (
+        nodewharf::test::pumpUntil ([&] { return shown() == before && w.window->isUsingNativeTitleBar(); }))
+        << "F11 did not leave full screen where the window was: " << shown().toString() << ", before "
+        << before.toString();
     const auto left = shown();
     nodewharf::test::captureScreen (screen, "standalone-f11-left-full-screen");
     EXPECT_EQ (left.withZeroOrigin(), normalSize);
@@ -333,4 +337,85 @@ TEST (StandaloneWindow, F11LeavesFullScreenWhereTheWindowWasAndKeepsTheKeys)
     EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return shown() == left; }))
         << "the third F11 left full screen elsewhere: " << shown().toString() << ", before "
         << left.toString();
+}
+
+// Quit in full screen, as the program starts, the window keeps its own place, not full screen's corner. A
+// place whose frame would lie above the screen (what quitting in full screen kept before) gives a window
+// whose whole frame, title bar included, shows on the screen, at the start and out of full screen.
+TEST (StandaloneWindow, KeepsItsOwnPlaceThroughFullScreenAndShowsItsWholeFrame)
+{
+    nodewharf::test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const auto shown = [] (juce::Component& window) { return nodewharf::test::shownBounds (window); };
+    const auto enterFullScreen = [&] (TorvelStandaloneFilterWindow& window)
+    {
+        auto* editor =
+            dynamic_cast<NodewharfAudioProcessorEditor*> (window.getAudioProcessor()->getActiveEditor());
+        ASSERT_NE (editor, nullptr);
+        editor->setFullScreen (true);
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return shown (window) == screen; }))
+            << shown (window).toString();
+    };
+
+    {
+        OpenWindow w (
+            [] (juce::PropertiesFile& settings)
+            {
+                settings.setValue ("windowX", 200);
+                settings.setValue ("windowY", 150);
+            });
+        ASSERT_TRUE (nodewharf::test::framedAsDrawn (*w.window));
+        const auto own = w.window->getPosition();
+        enterFullScreen (*w.window);
+        w.window.reset();
+        EXPECT_EQ (juce::Point<int> (w.settings.getIntValue ("windowX"), w.settings.getIntValue ("windowY")),
+                   own)
+            << "the settings keep full screen's place";
+    }
+
+    OpenWindow w (
+        [&] (juce::PropertiesFile& settings)
+        {
+            settings.setValue ("windowX", screen.getX());
+            settings.setValue ("windowY", screen.getY());
+        });
+    // The title bar lies on the screen, where openbox draws it over the black root window.
+    const auto expectWholeFrameShown = [&] (const char* when)
+    {
+        SCOPED_TRACE (when);
+        ASSERT_TRUE (nodewharf::test::framedAsDrawn (*w.window));
+        const auto frameTop = nodewharf::test::knownFrameTop (*w.window);
+        juce::Rectangle<int> window, titleBar;
+        // The window moves once more, a moment after its frame is known.
+        const auto onScreen = nodewharf::test::pumpUntil (
+            [&]
+            {
+                window = shown (*w.window);
+                titleBar = { window.getX(), window.getY() - frameTop, window.getWidth(), frameTop };
+                return screen.contains (titleBar) && window == w.window->getScreenBounds();
+            });
+        ASSERT_TRUE (onScreen) << "the title bar lies at " << titleBar.toString();
+        const auto picture = juce::ImageFileFormat::loadFrom (nodewharf::test::captureScreen (
+            titleBar.getUnion (window), juce::String ("standalone-whole-frame-") + when));
+        ASSERT_TRUE (picture.isValid());
+        const auto drawn =
+            nodewharf::test::countPixels (picture, { 0, 0, titleBar.getWidth(), frameTop },
+                                          [] (juce::Colour c) { return c.getBrightness() > 0.05f; });
+        EXPECT_GT (drawn, titleBar.getWidth() * frameTop / 2) << "the screen shows no title bar there";
+    };
+    expectWholeFrameShown ("at-start");
+    const auto placed = w.window->getPosition();
+
+    enterFullScreen (*w.window);
+    ASSERT_TRUE (nodewharf::test::xdotool ({ "key", "F11" }));
+    // Framed anew, the window comes back where it was, its content where JUCE asked for it.
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [&]
+        {
+            return w.window->isUsingNativeTitleBar() && nodewharf::test::knownFrameTop (*w.window) > 0
+                   && w.window->getPosition() == placed && shown (*w.window) == w.window->getScreenBounds();
+        }))
+        << "out of full screen at " << shown (*w.window).toString() << ", before at " << placed.toString();
+    expectWholeFrameShown ("out-of-full-screen");
 }

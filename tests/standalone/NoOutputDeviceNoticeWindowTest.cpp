@@ -17,6 +17,24 @@ using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
 namespace palette = nodewharf::ui::palette;
 
+namespace
+{
+/** The notice shown as on a machine without a sound card: a machine with one opens it at the first start, so
+    a device that cannot open stands for none. */
+void showNoticeOfABusyCard (nodewharf::test::OpenWindow& w, torvel::NoOutputDeviceNotice*& notice)
+{
+    auto& devices = w.window->getPluginHolder()->deviceManager;
+    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Busy cards", "The device is busy."));
+    if (torvel::NoOutputDeviceNotice::hasOpenOutput (devices))
+        devices.setCurrentAudioDeviceType ("Busy cards", true);
+    notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
+        nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
+    ASSERT_NE (notice, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing() && ! notice->getBounds().isEmpty(); }, 5000))
+        << "no notice";
+}
+} // namespace
+
 // A device that does not open leaves the program silent: the window says so, its button leads to the
 // settings, and a device that opens takes the notice away.
 TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
@@ -125,16 +143,8 @@ TEST (NoOutputDeviceNotice, ShowsOverAPluginsEditor)
 TEST (NoOutputDeviceNotice, AFittedViewKeepsItsModulesClearOfTheNotice)
 {
     nodewharf::test::OpenWindow w;
-    auto& devices = w.window->getPluginHolder()->deviceManager;
-    // A machine with a sound card opens one at the first start; a device that cannot open stands for none.
-    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Busy cards", "The device is busy."));
-    if (torvel::NoOutputDeviceNotice::hasOpenOutput (devices))
-        devices.setCurrentAudioDeviceType ("Busy cards", true);
-    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
-        nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
-    ASSERT_NE (notice, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing() && ! notice->getBounds().isEmpty(); }, 5000))
-        << "no notice";
+    torvel::NoOutputDeviceNotice* notice = nullptr;
+    ASSERT_NO_FATAL_FAILURE (showNoticeOfABusyCard (w, notice));
 
     auto* processor = dynamic_cast<nodewharf::NodewharfAudioProcessor*> (w.window->getAudioProcessor());
     auto* editor = dynamic_cast<nodewharf::NodewharfAudioProcessorEditor*> (processor->getActiveEditor());
@@ -184,16 +194,6 @@ bool takesClicksAtItsMiddle (juce::Component& part)
     return hit != nullptr && (hit == &part || part.isParentOf (hit));
 }
 
-template <typename Part>
-Part* findPart (juce::Component& root)
-{
-    if (auto* part = dynamic_cast<Part*> (&root))
-        return part;
-    for (auto* child : root.getChildren())
-        if (auto* found = findPart<Part> (*child))
-            return found;
-    return nullptr;
-}
 } // namespace
 
 // The card lies in the window's layers right above the canvas: the settings panel's last rows, scrolled to
@@ -204,15 +204,8 @@ TEST (NoOutputDeviceNotice, LiesUnderThePanelsAndKeepsTheStatusLineAndNewModules
     const nodewharf::test::WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
     nodewharf::test::OpenWindow w;
-    auto& devices = w.window->getPluginHolder()->deviceManager;
-    devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Busy cards", "The device is busy."));
-    if (torvel::NoOutputDeviceNotice::hasOpenOutput (devices))
-        devices.setCurrentAudioDeviceType ("Busy cards", true);
-    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
-        nodewharf::test::findComponentById (*w.window, "noOutputDeviceNotice"));
-    ASSERT_NE (notice, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return notice->isShowing() && ! notice->getBounds().isEmpty(); }, 5000))
-        << "no notice";
+    torvel::NoOutputDeviceNotice* notice = nullptr;
+    ASSERT_NO_FATAL_FAILURE (showNoticeOfABusyCard (w, notice));
     ASSERT_TRUE (nodewharf::test::framedAsDrawn (*w.window));
 
     auto* processor = dynamic_cast<nodewharf::NodewharfAudioProcessor*> (w.window->getAudioProcessor());
@@ -264,7 +257,7 @@ TEST (NoOutputDeviceNotice, LiesUnderThePanelsAndKeepsTheStatusLineAndNewModules
     expectClear ("from the picker");
 
     // A browser tile's double click: the centre of the view is taken, the nearest free place is not the band.
-    nodewharf::ModuleBrowser* browser = findPart<nodewharf::ModuleBrowser> (window);
+    nodewharf::ModuleBrowser* browser = nodewharf::test::findPart<nodewharf::ModuleBrowser> (window);
     ASSERT_NE (browser, nullptr);
     nodewharf::ModuleBrowser::Tile* noise = nullptr;
     for (auto* tile : browser->getTiles())
@@ -334,7 +327,7 @@ TEST (NoOutputDeviceNotice, LiesUnderThePanelsAndKeepsTheStatusLineAndNewModules
 
     ASSERT_TRUE (nodewharf::test::pointAt (*about));
     ASSERT_TRUE (nodewharf::test::click());
-    auto* aboutWindow = findPart<torvel::AboutWindow> (window);
+    auto* aboutWindow = nodewharf::test::findPart<torvel::AboutWindow> (window);
     ASSERT_NE (aboutWindow, nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return aboutWindow->isShowing(); })) << "the click on About did nothing";
 }

@@ -10,16 +10,6 @@ using nodewharf::test::pumpUntil;
 
 namespace
 {
-template <typename Part>
-Part* findPart (juce::Component& root)
-{
-    if (auto* part = dynamic_cast<Part*> (&root))
-        return part;
-    for (auto* child : root.getChildren())
-        if (auto* found = findPart<Part> (*child))
-            return found;
-    return nullptr;
-}
 
 juce::TextButton* buttonReading (juce::Component& root, const juce::String& text)
 {
@@ -149,7 +139,7 @@ TEST (StandaloneOptions, TheSettingsPageSavesResetsAndLoadsBackTheState)
         auto* chooser = shownChooser();
         ASSERT_NE (chooser, nullptr) << "no chooser showed";
         EXPECT_EQ (chooser->getName(), title);
-        auto* nameBox = findPart<juce::TextEditor> (*chooser);
+        auto* nameBox = nodewharf::test::findPart<juce::TextEditor> (*chooser);
         ASSERT_NE (nameBox, nullptr);
         ASSERT_TRUE (nodewharf::test::pointAt (*nameBox));
         ASSERT_TRUE (nodewharf::test::click());

@@ -97,4 +97,16 @@ inline testing::AssertionResult pointAt (juce::Component& target)
            << (under != nullptr ? under->getName() + " " + under->getTitle() : juce::String ("nothing"))
            << ", not over " << target.getScreenBounds().toString();
 }
+
+/** The first component of type `Part` at or below `root`. */
+template <typename Part>
+Part* findPart (juce::Component& root)
+{
+    if (auto* part = dynamic_cast<Part*> (&root))
+        return part;
+    for (auto* child : root.getChildren())
+        if (auto* found = findPart<Part> (*child))
+            return found;
+    return nullptr;
+}
 } // namespace nodewharf::test

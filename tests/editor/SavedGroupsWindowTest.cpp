@@ -355,17 +355,30 @@ TEST_F (SavedGroupsWindowTest, PullingARowFiveOrMorePixelsDragsItsFileAndAScanWa
     auto* row = browser().getSavedGroupRows()[0];
     const auto start = row->getScreenBounds().getCentre().translated (-40, 0);
 
-    ASSERT_TRUE (xdotool (at (start)));
+    // What the row has been told of the pointer: the drag starts, or not, in the row's own handler of it.
+    struct Seen : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override { pressed = true; }
+        void mouseDrag (const juce::MouseEvent& event) override { at = event.getScreenPosition(); }
+        bool pressed = false;
+        juce::Point<int> at;
+    } seen;
+    row->addMouseListener (&seen, false);
+    const auto pullTo = [&] (int down)
+    {
+        const auto point = start + juce::Point<int> (0, down);
+        return nodewharf::test::moveTo (point)
+               && nodewharf::test::pumpUntilEventTaken ([&] { return seen.at == point; });
+    };
+    ASSERT_TRUE (nodewharf::test::moveTo (start));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
-    ASSERT_TRUE (xdotool (at (start + juce::Point<int> (0, 3))));
-    pumpMessages (30);
+    ASSERT_TRUE (nodewharf::test::pumpUntilEventTaken ([&] { return seen.pressed; }))
+        << "the row never had the press";
+    ASSERT_TRUE (pullTo (3)) << "the row never had the pull";
     EXPECT_FALSE (window().isDragAndDropActive()) << "3 px is not yet a drag";
     for (const auto step : { 6, 20, 40 })
-    {
-        ASSERT_TRUE (xdotool (at (start + juce::Point<int> (0, step))));
-        pumpMessages (30);
-    }
+        ASSERT_TRUE (pullTo (step)) << "the row never had the pull to " << step << " px";
+    row->removeMouseListener (&seen);
     ASSERT_TRUE (pumpUntil ([this] { return window().isDragAndDropActive(); })) << "40 px pulled no drag";
     EXPECT_EQ (window().getCurrentDragDescription().toString(),
                "nodewharf-saved-group:" + library.getChildFile ("Voice.nodewharf-group").getFullPathName());

@@ -194,6 +194,25 @@ inline void wakeEventQueue()
     pumpMessages();
 }
 
+/** As pumpUntil, for what an event of the display brings about: wakes the event queue now and then, so that an
+    event already read from the server does not wait for the next one. */
+inline bool pumpUntilEventTaken (const std::function<bool()>& done)
+{
+    auto lastWake = juce::Time::getMillisecondCounter();
+    return pumpUntil (
+        [&]
+        {
+            if (done())
+                return true;
+            if (juce::Time::getMillisecondCounter() - lastWake > 250)
+            {
+                wakeEventQueue();
+                lastWake = juce::Time::getMillisecondCounter();
+            }
+            return false;
+        });
+}
+
 /** Puts `component` on the display as a window of its own for the life of the host, and waits until the
     server shows it. */
 struct OnDesktop
@@ -312,19 +331,11 @@ inline testing::AssertionResult click (int clicks = 1, int button = 1)
     const auto pressedBefore = mouse.getLastMouseDownTime();
     if (! xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", juce::String (button) }))
         return testing::AssertionFailure() << "xdotool could not click";
-    auto lastWake = juce::Time::getMillisecondCounter();
-    if (pumpUntil (
+    if (pumpUntilEventTaken (
             [&]
             {
-                if (mouse.getLastMouseDownTime() != pressedBefore && ! mouse.isDragging()
-                    && mouse.getNumberOfMultipleClicks() >= clicks)
-                    return true;
-                if (juce::Time::getMillisecondCounter() - lastWake > 250)
-                {
-                    wakeEventQueue();
-                    lastWake = juce::Time::getMillisecondCounter();
-                }
-                return false;
+                return mouse.getLastMouseDownTime() != pressedBefore && ! mouse.isDragging()
+                       && mouse.getNumberOfMultipleClicks() >= clicks;
             }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << (mouse.getLastMouseDownTime() == pressedBefore ? "JUCE saw no press"

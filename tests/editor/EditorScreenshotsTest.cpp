@@ -141,7 +141,8 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
 
     {
         nodewharf::test::OnDesktop shown (*hosted, { 0, 0 });
-        pumpMessages (1500);
+        ASSERT_TRUE (nodewharf::test::placedAsDrawn (*hosted));
+        ASSERT_TRUE (nodewharf::test::screenSettles (hosted->getScreenBounds()));
         const auto file = nodewharf::test::captureScreen (hosted->getScreenBounds(), "vst3-editor-in-host");
         ASSERT_TRUE (file.existsAsFile());
         const auto image = juce::ImageFileFormat::loadFrom (file);

@@ -19,6 +19,8 @@ using namespace nodewharf;
 using nodewharf::test::listTree;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
+using nodewharf::test::serverFocus;
+using nodewharf::test::windowId;
 using nodewharf::test::xdotool;
 
 namespace
@@ -157,20 +159,6 @@ juce::Button* boxButton (juce::AlertWindow& box, const juce::String& text)
             button != nullptr && button->getButtonText() == text)
             return button;
     return nullptr;
-}
-
-/** The window the server gives the keys to. */
-juce::int64 serverFocus()
-{
-    juce::ChildProcess focus;
-    return focus.start (juce::StringArray { "xdotool", "getwindowfocus" })
-               ? focus.readAllProcessOutput().trim().getLargeIntValue()
-               : -1;
-}
-
-juce::int64 windowId (juce::Component& window)
-{
-    return (juce::int64) (juce::pointer_sized_uint) window.getWindowHandle();
 }
 
 /** Where the keys go, as JUCE and the server see it, for a failure's message. */

@@ -213,6 +213,37 @@ inline bool pumpUntilEventTaken (const std::function<bool()>& done)
         });
 }
 
+/** The window the server gives the keys to. */
+inline juce::int64 serverFocus()
+{
+    return displayToolOutput ({ "xdotool", "getwindowfocus" }).trim().getLargeIntValue();
+}
+
+/** The X window of `component`'s window, or 0 while it has none. */
+inline juce::int64 windowId (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? (juce::int64) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+}
+
+/** Waits until the server gives the keys to the window of the component that JUCE gives them to, so that keys
+    typed now reach it: a window takes the focus JUCE asked for on a press a while after JUCE took the press. */
+inline testing::AssertionResult keysReachFocusedWindow()
+{
+    juce::int64 server = 0, wanted = 0;
+    if (pumpUntil (
+            [&]
+            {
+                server = serverFocus();
+                wakeEventQueue();
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                wanted = focused != nullptr ? windowId (*focused) : 0;
+                return wanted != 0 && server == wanted;
+            }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the server gives the keys to " << server << ", JUCE to " << wanted;
+}
+
 /** Puts `component` on the display as a window of its own for the life of the host, and waits until the
     server shows it. */
 struct OnDesktop

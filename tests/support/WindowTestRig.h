@@ -131,6 +131,20 @@ inline juce::String displayToolOutput (const juce::StringArray& command)
     return process.start (command) ? process.readAllProcessOutput() : juce::String();
 }
 
+/** Waits until a timer of `intervalMs` has fired `rounds` times: for a check that something a timer of the
+    program's would bring has not come, by when that timer would have fired as often, however late a loaded
+    machine runs the timers. */
+inline bool timerRoundsPass (int intervalMs, int rounds = 3)
+{
+    struct Probe : juce::Timer
+    {
+        void timerCallback() override { ++fired; }
+        int fired = 0;
+    } probe;
+    probe.startTimer (intervalMs);
+    return pumpUntil ([&probe, rounds] { return probe.fired >= rounds; });
+}
+
 /** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
 inline juce::Rectangle<int> shownBounds (juce::Component& window)
 {

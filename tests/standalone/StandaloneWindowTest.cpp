@@ -11,6 +11,7 @@
 using namespace nodewharf;
 using nodewharf::test::OpenWindow;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using torvel::TorvelStandaloneFilterWindow;
 
 namespace
@@ -122,8 +123,7 @@ TEST (StandaloneApp, OpensItsWindowInFullScreenAndSavesWhenTheClockTicks)
 
     // Shutting down saves, closes the window and flushes its position into the file.
     t.app->shutdown();
-    pumpMessages (100);
-    EXPECT_EQ (t.app->getMainWindow(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&t] { return t.app->getMainWindow() == nullptr; })) << "the window stayed";
     const juce::PropertiesFile stored (standaloneSettingsFile(), {});
     EXPECT_TRUE (stored.containsKey ("windowX"));
     EXPECT_TRUE (stored.containsKey ("windowY"));
@@ -250,8 +250,9 @@ TEST (StandaloneWindow, ResetForgetsTheStoredState)
     holder->savePluginState();
     ASSERT_TRUE (w.settings.containsKey ("filterState"));
     w.window->handleMenuResult (TorvelStandaloneFilterWindow::resetItem);
-    pumpMessages (100);
-    EXPECT_FALSE (w.settings.containsKey ("filterState"));
+    EXPECT_TRUE (pumpUntil ([&w] { return ! w.settings.containsKey ("filterState"); }))
+        << "the stored state stayed";
+    pumpMessages();
     EXPECT_NE (w.window->getAudioProcessor(), nullptr);
     EXPECT_EQ (holder->player.getCurrentProcessor(), w.window->getAudioProcessor());
     EXPECT_NE (w.window->getAudioProcessor()->getActiveEditor(), nullptr);
@@ -320,6 +321,8 @@ TEST (StandaloneWindow, F11LeavesFullScreenWhereTheWindowWasAndKeepsTheKeys)
     ASSERT_TRUE (nodewharf::test::pumpUntil (
         [&] { return ! shown().isEmpty() && shown() != screen && w.window->isUsingNativeTitleBar(); }))
         << "F11 did not leave full screen: " << shown().toString();
+    // The window manager frames the window a while after it left full screen, which moves it.
+    ASSERT_TRUE (nodewharf::test::framedAsDrawn (*w.window));
     const auto left = shown();
     nodewharf::test::captureScreen (screen, "standalone-f11-left-full-screen");
     EXPECT_EQ (left.withZeroOrigin(), normalSize);

@@ -7,6 +7,7 @@
 #include "presets/PresetFavorites.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetTestTree.h"
+#include "standalone/NoOutputDeviceNotice.h"
 #include "standalone/StandaloneWindowRig.h"
 #include "support/ScopedEnvironment.h"
 
@@ -329,7 +330,8 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
 
     // Loaded by a click on its name.
     processorOf (open).getDocument().setVoices (3);
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([&open] { return processorOf (open).isPresetModified(); }))
+        << "the window never marked the edit";
     clickOn (list, rowPoint (list, 0, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120));
     EXPECT_TRUE (pumpUntil ([&] { return processorOf (open).getDocument().copyState().patch.voices != 3; }));
     EXPECT_EQ (processorOf (open).getCurrentPresetPath(), saved.getFullPathName());
@@ -417,8 +419,9 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         ASSERT_NE (box, nullptr);
         EXPECT_TRUE (box->getDescription().startsWith (c.message)) << box->getDescription();
+        juce::Component::SafePointer<juce::Component> answered (box);
         box->exitModalState (1);
-        pumpMessages (100);
+        ASSERT_TRUE (pumpUntil ([&answered] { return answered == nullptr; })) << "the box stayed";
         EXPECT_EQ (processorOf (open).getCurrentPresetPath(), current);
         EXPECT_EQ (listTree (root), before);
     }
@@ -877,7 +880,17 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
     const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
     test::OpenWindow open;
-    pumpMessages (800);
+    // The first fit taken, and the no-device notice, which keeps a band of the canvas free, shown if it will be.
+    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
+        test::findComponentById (*open.window, "noOutputDeviceNotice"));
+    ASSERT_NE (notice, nullptr);
+    auto& devices = open.window->getPluginHolder()->deviceManager;
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            return notice->isVisible() != torvel::NoOutputDeviceNotice::hasOpenOutput (devices)
+                   && ! processorOf (open).isZoomToFitPending();
+        }));
     auto& window = pluginWindowOf (open);
     auto& document = processorOf (open).getDocument();
     ASSERT_EQ (window.getLocalBounds(), juce::Rectangle<int> (1320, 750)) << "the first size";
@@ -893,7 +906,9 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
         window.getCanvas().setReservedBottom (0);
         window.loadPreset (preset.getFullPathName());
         ASSERT_EQ (processorOf (open).getCurrentPresetPath(), preset.getFullPathName());
-        pumpMessages (50);
+        // An "(Init)" preset is fitted at the window's next look at the document.
+        ASSERT_TRUE (pumpUntil ([&open] { return ! processorOf (open).isZoomToFitPending(); }));
+        pumpMessages();
         const auto opened = document.copyState();
         ASSERT_TRUE (window.getCanvas().keyPressed (juce::KeyPress ('f')));
         const auto fitted = document.copyState();

@@ -6,6 +6,8 @@
 # whole program took over the given seconds.
 #   idle-cpu.sh <standalone program> <file holding the display name> [seconds, 30] [signal flow: on | off]
 #               [panel: none | library]
+# With "library" it reads where the tab is with the build's bench/nodewharf_host_tab_place (the build folder
+# NODEWHARF_BUILD_DIR, default ./build).
 set -euo pipefail
 
 program="$1"
@@ -14,6 +16,7 @@ seconds="${3:-30}"
 flow="${4:-on}"
 panel="${5:-none}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+placeTool="${NODEWHARF_BUILD_DIR:-$here/../../build}/bench/nodewharf_host_tab_place"
 
 home="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
@@ -50,9 +53,25 @@ window="$(xdotool search --onlyvisible --pid "$pid" --name 'Nodewharf' | tail -n
 if [ "$flow" = on ]; then
     xdotool mousemove --window "$window" 504 78 click 1
 fi
-# The Host module's "PLUGINS..." tab, at the right of the fitted patch.
+# The Host module's "Plugins..." tab, where the window's layout puts it in the view that the program last saved
+# (every 5 s while it changes): read until two reads an autosave apart agree. The reader runs on a copy of the
+# settings folder, so that it changes nothing the program reads.
 if [ "$panel" = library ]; then
-    xdotool mousemove --window "$window" 1597 262 click 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    place="" last=""
+    for _ in $(seq 20); do
+        rm -rf "$home/reader"
+        mkdir -p "$home/reader"
+        cp -r "$home/config" "$home/reader/config"
+        place="$(HOME="$home/reader" XDG_CONFIG_HOME="$home/reader/config" XDG_DATA_HOME="$home/reader/data" \
+            "$placeTool" "$home/reader/config/Quillsound/Nodewharf.settings" "$WIDTH" "$HEIGHT" 2>/dev/null || true)"
+        [ -n "$place" ] && [ "$place" = "$last" ] && break
+        last="$place"
+        sleep 6
+    done
+    [ -n "$place" ] && [ "$place" = "$last" ] || { echo "the program saved no settled view (last: $place)" >&2; exit 1; }
+    read -r tabX tabY <<<"$place"
+    xdotool mousemove --window "$window" "$tabX" "$tabY" click 1
     sleep 2
 fi
 # Over the top bar, so that no hover changes what the canvas draws.

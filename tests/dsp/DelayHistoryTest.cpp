@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,6 +24,30 @@ bool waitForAllocated (const DelayHistory& history, int blocks)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
     return true;
+}
+
+/** Waits (up to 30 s) until the pool's thread has given a client of its own `turns` turns at the pace of a
+    history that has all it wants: the histories have had theirs by then too, however late the thread runs. */
+bool poolTurnsPass (int turns)
+{
+    struct Probe : juce::TimeSliceClient
+    {
+        int useTimeSlice() override
+        {
+            ++calls;
+            return 50;
+        }
+        std::atomic<int> calls { 0 };
+    } probe;
+    auto pool = DelayHistory::currentPool();
+    if (pool == nullptr)
+        return false;
+    pool->thread().addTimeSliceClient (&probe);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (probe.calls < turns && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    pool->thread().removeTimeSliceClient (&probe);
+    return probe.calls >= turns;
 }
 } // namespace
 
@@ -64,7 +89,7 @@ TEST (DelayHistory, BackgroundThreadHandsNewBlocksToTheNextAudioBlock)
     EXPECT_EQ (history.usableBlocks(), 256);
     history.publishAllocated();
     EXPECT_EQ (history.usableBlocks(), 294);
-    std::this_thread::sleep_for (std::chrono::milliseconds (120));
+    ASSERT_TRUE (poolTurnsPass (3));
     EXPECT_EQ (history.allocatedBlocks(), 294); // the thread stops at the wanted count
 }
 

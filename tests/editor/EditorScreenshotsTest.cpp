@@ -141,7 +141,8 @@ TEST (HostedEditorScreenshot, TheInstrumentVst3OpensItsEditorInAHost)
 
     {
         nodewharf::test::OnDesktop shown (*hosted, { 0, 0 });
-        pumpMessages (1500);
+        ASSERT_TRUE (nodewharf::test::placedAsDrawn (*hosted));
+        ASSERT_TRUE (nodewharf::test::screenSettles (hosted->getScreenBounds()));
         const auto file = nodewharf::test::captureScreen (hosted->getScreenBounds(), "vst3-editor-in-host");
         ASSERT_TRUE (file.existsAsFile());
         const auto image = juce::ImageFileFormat::loadFrom (file);
@@ -242,7 +243,16 @@ TEST_F (EditorScreenshots, TheTopBarPlacesEachPartAtEveryWidth)
         document.undo();
         nodewharf::test::OnDesktop shown (*editor);
         window().setSize (c.width, ui::standaloneBaseHeight);
-        pumpMessages (30);
+        // The window takes the document's history at a later message.
+        const auto enabled = [this] (const char* title)
+        {
+            for (auto* child : window().getChildren())
+                if (child->getTitle() == title)
+                    return child->isEnabled();
+            return false;
+        };
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return enabled ("Undo") && enabled ("Redo"); }))
+            << "Undo and Redo never showed enabled";
         const auto image = window().createComponentSnapshot ({ 0, 0, c.width, ui::topBarHeight }, true, 1.0f);
         EXPECT_TRUE (nodewharf::test::saveScreenshot (image, c.name));
 

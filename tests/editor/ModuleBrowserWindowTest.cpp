@@ -394,16 +394,36 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
     EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr; })) << "the close button left it open";
     EXPECT_EQ (chosen.size(), 1u);
 
-    // A click beside the box closes it only after 200 ms.
-    showModulePicker (
-        canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
-    ASSERT_TRUE (pumpUntil ([&] { return findPicker() != nullptr; })) << "no picker opened";
-    const auto beside = canvas.getScreenBounds().getBottomRight() - juce::Point<int> (20, 20);
-    ASSERT_TRUE (xdotool (at (beside)));
-    ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (50);
-    pumpMessages (300);
-    ASSERT_TRUE (nodewharf::test::click());
-    EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr; })) << "a late click beside left it open";
+    // A click beside the box closes it only after 200 ms. Whether a click reached the program that early is
+    // known only once it did: a late one closes the box, and the test opens it again, each time at another
+    // spot, so that no click waits out the one before as a double click.
+    bool sawEarlyClick = false;
+    const auto until = juce::Time::getMillisecondCounter() + 30000;
+    for (int spot = 0; ! sawEarlyClick && juce::Time::getMillisecondCounter() < until; ++spot)
+    {
+        const auto beside =
+            canvas.getScreenBounds().getBottomRight() - juce::Point<int> (20 + 10 * (spot % 20), 20);
+        ASSERT_TRUE (nodewharf::test::moveTo (beside));
+        // Before the box exists: an upper bound of its age when JUCE takes the click.
+        const auto opening = juce::Time::getMillisecondCounter();
+        showModulePicker (
+            canvas, { 300, 200 }, [&chosen] (Kind kind) { chosen.push_back (kind); }, 2);
+        ASSERT_TRUE (pumpUntil ([&] { return findPicker() != nullptr; })) << "no picker opened";
+        const auto opened = juce::Time::getMillisecondCounter();
+        ASSERT_TRUE (nodewharf::test::click());
+        sawEarlyClick = juce::Time::getMillisecondCounter() - opening < 190;
+        // The box closes at a message that the click posts.
+        pumpMessages();
+        if (sawEarlyClick)
+            EXPECT_NE (findPicker(), nullptr) << "a click beside within 200 ms closed it";
+        if (findPicker() != nullptr)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return juce::Time::getMillisecondCounter() > opened + 250; }));
+            ASSERT_TRUE (nodewharf::test::click());
+        }
+        EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr; }))
+            << "a late click beside left it open";
+    }
+    EXPECT_TRUE (sawEarlyClick) << "no click reached the program within 200 ms of the picker opening";
     EXPECT_EQ (chosen.size(), 1u);
 }

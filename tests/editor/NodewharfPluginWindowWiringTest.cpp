@@ -626,7 +626,7 @@ TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
 
     ASSERT_TRUE (moveTo (canvas.localPointToGlobal (point).roundToInt()));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (50);
+    pumpMessages();
     auto* bar = dynamic_cast<PerformanceBar*> (findById (window(), "performanceBar"));
     ASSERT_NE (bar, nullptr);
     auto& keyboard = bar->getKeyboard();

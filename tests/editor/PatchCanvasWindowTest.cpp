@@ -162,7 +162,7 @@ TEST_F (CanvasWindowTest, TheVisibleModuleTableIsPublishedOnlyWhenItChanges)
     EXPECT_NE (copy, VisibleModuleTable {});
 
     canvas().publishVisibleModules();
-    pumpMessages (100);
+    pumpMessages();
     EXPECT_FALSE (exchange.copyVisibleModules (copy, seen)) << "an unchanged view published again";
 
     canvas().setZoomAround (0.2f, {});

@@ -61,16 +61,14 @@ struct SavedGroupsWindowTest : nodewharf::test::WindowFixture
         ASSERT_TRUE (canvasShowsDocument());
         ASSERT_TRUE (clickAt (
             canvas.localPointToGlobal (juce::Point<int> (canvas.getWidth() - 30, canvas.getHeight() - 30))));
-        pumpMessages (80);
         ASSERT_TRUE (xdotool ({ "keydown", "ctrl" }));
         for (const auto id : ids)
         {
             const auto header = canvas.localAreaToGlobal (canvas.moduleScreenBounds (id)).toNearestInt();
             ASSERT_TRUE (clickAt (header.getTopLeft() + juce::Point<int> (header.getWidth() / 3, 6)));
-            pumpMessages (80);
         }
         ASSERT_TRUE (xdotool ({ "keyup", "ctrl" }));
-        pumpMessages (50);
+        nodewharf::test::wakeEventQueue();
     }
 
     /** Runs the item of a module's menu that reads `text`. */
@@ -90,8 +88,10 @@ struct SavedGroupsWindowTest : nodewharf::test::WindowFixture
 
     void typeText (const juce::String& text)
     {
+        ASSERT_TRUE (nodewharf::test::keysReachFocusedWindow());
         ASSERT_TRUE (xdotool ({ "type", "--delay", "30", text }));
-        pumpMessages (100);
+        // Keys that Xlib read in during a round trip of JUCE's wait for the next event.
+        nodewharf::test::wakeEventQueue();
     }
 
     std::vector<juce::String> listedRows()
@@ -106,7 +106,8 @@ struct SavedGroupsWindowTest : nodewharf::test::WindowFixture
     void waitForScan()
     {
         ASSERT_TRUE (pumpUntil ([this] { return ! browser().isSavedGroupScanRunning(); }));
-        pumpMessages (50);
+        // The scan's rows are in place as it ends; what they post on the way is delivered.
+        pumpMessages();
     }
 
     juce::AlertWindow* openBox()
@@ -235,7 +236,8 @@ TEST_F (SavedGroupsWindowTest, AGroupIsExportedAndImportedBackUnderItsFileName)
     auto* box = openBox();
     EXPECT_EQ (box->getDescription(), "Replace Export. Replace Lead.nodewharf-group?");
     box->exitModalState (0);
-    pumpMessages (100);
+    // The box's callback runs at a posted message.
+    pumpMessages();
     EXPECT_EQ (exported.loadFileAsString(), "older") << "Cancel writes nothing";
     browser().exportSavedGroupTo (*document, exports.getChildFile ("Lead"));
     ASSERT_TRUE (pumpUntil ([this] { return openBox() != nullptr; })) << "no box asked the second time";
@@ -330,13 +332,14 @@ TEST_F (SavedGroupsWindowTest, ARenameOntoAnotherGroupIsRefusedAndKeepsBothFiles
     auto* box = openBox();
     EXPECT_EQ (box->getDescription(), "Saved Groups. A saved group with that name already exists.");
     box->exitModalState (0);
-    pumpMessages (50);
+    pumpMessages();
     EXPECT_TRUE (bass.existsAsFile());
     EXPECT_EQ (lead.loadFileAsString(), leadText);
 
     // On a case-sensitive file system "lead" is another name: a rename that replaces nothing.
     browser().renameSavedGroup (bass, "Bass", "lead");
-    pumpMessages (100);
+    // A refusal opens its box at once.
+    pumpMessages();
     EXPECT_EQ (openBox(), nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return library.getChildFile ("lead.nodewharf-group").existsAsFile(); }))
         << "the rename to lead wrote no file";
@@ -355,17 +358,30 @@ TEST_F (SavedGroupsWindowTest, PullingARowFiveOrMorePixelsDragsItsFileAndAScanWa
     auto* row = browser().getSavedGroupRows()[0];
     const auto start = row->getScreenBounds().getCentre().translated (-40, 0);
 
-    ASSERT_TRUE (xdotool (at (start)));
+    // What the row has been told of the pointer: the drag starts, or not, in the row's own handler of it.
+    struct Seen : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override { pressed = true; }
+        void mouseDrag (const juce::MouseEvent& event) override { at = event.getScreenPosition(); }
+        bool pressed = false;
+        juce::Point<int> at;
+    } seen;
+    row->addMouseListener (&seen, false);
+    const auto pullTo = [&] (int down)
+    {
+        const auto point = start + juce::Point<int> (0, down);
+        return nodewharf::test::moveTo (point)
+               && nodewharf::test::pumpUntilEventTaken ([&] { return seen.at == point; });
+    };
+    ASSERT_TRUE (nodewharf::test::moveTo (start));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
-    ASSERT_TRUE (xdotool (at (start + juce::Point<int> (0, 3))));
-    pumpMessages (30);
+    ASSERT_TRUE (nodewharf::test::pumpUntilEventTaken ([&] { return seen.pressed; }))
+        << "the row never had the press";
+    ASSERT_TRUE (pullTo (3)) << "the row never had the pull";
     EXPECT_FALSE (window().isDragAndDropActive()) << "3 px is not yet a drag";
     for (const auto step : { 6, 20, 40 })
-    {
-        ASSERT_TRUE (xdotool (at (start + juce::Point<int> (0, step))));
-        pumpMessages (30);
-    }
+        ASSERT_TRUE (pullTo (step)) << "the row never had the pull to " << step << " px";
+    row->removeMouseListener (&seen);
     ASSERT_TRUE (pumpUntil ([this] { return window().isDragAndDropActive(); })) << "40 px pulled no drag";
     EXPECT_EQ (window().getCurrentDragDescription().toString(),
                "nodewharf-saved-group:" + library.getChildFile ("Voice.nodewharf-group").getFullPathName());
@@ -439,14 +455,14 @@ TEST_F (SavedGroupsWindowTest, AWholeVoiceSavedFoundAndDraggedIntoANewPatchSound
     ASSERT_TRUE (pumpUntil ([this] { return prompt() != nullptr && prompt()->isShowing(); }))
         << "the name prompt never showed";
     prompt()->textField.setText ("Voice", true);
-    pumpMessages (50);
+    pumpMessages();
     ASSERT_TRUE (clickAt (prompt()->saveButton.getScreenBounds().getCentre()));
     ASSERT_TRUE (pumpUntil ([this] { return prompt() == nullptr; })) << "Save left the prompt open";
     waitForScan();
 
     // A new, empty patch; the group found by its name and dragged onto the canvas with the pointer.
     processor->getDocument().replaceState (DocumentState(), true);
-    pumpMessages (100);
+    ASSERT_TRUE (canvasShowsDocument());
     ASSERT_TRUE (clickAt (browser().getSearchEditor().getScreenBounds().getCentre()));
     typeText ("voice");
     ASSERT_TRUE (pumpUntil ([this] { return listedRows() == std::vector<juce::String> { "Voice" }; }))

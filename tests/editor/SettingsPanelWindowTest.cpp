@@ -29,7 +29,7 @@ protected:
         open();
         shown.emplace (*editor);
         window().setSize (1000, height);
-        pumpMessages (30);
+        pumpMessages();
     }
 
     /** Opens the settings panel over the window, which it shows first when it is not yet. */
@@ -38,7 +38,7 @@ protected:
         if (editor == nullptr)
             showWindow (height);
         window().toggleSettingsPanel();
-        pumpMessages (30);
+        pumpMessages();
         return *window().getSettingsPanel();
     }
 
@@ -71,7 +71,7 @@ protected:
 
     juce::Image snapshot (const juce::String& name)
     {
-        pumpMessages (30);
+        pumpMessages();
         auto image = window().createComponentSnapshot (window().getLocalBounds(), true, 1.0f);
         EXPECT_TRUE (nodewharf::test::saveScreenshot (image, name));
         return image;

@@ -97,7 +97,7 @@ protected:
         if (waitForOne)
             pumpUntil ([] { return openBox() != nullptr; });
         else
-            pumpMessages (30);
+            pumpMessages();
         auto* box = openBox();
         if (box == nullptr)
             return {};
@@ -226,7 +226,7 @@ TEST_F (TopBarTest, APresetWithWarningsShowsItsNoteAndALoadErrorKeepsTheBox)
     {
         browser.selectPresetPath (file.getFullPathName());
         browser.loadSelectedPreset();
-        pumpMessages (10);
+        pumpMessages();
     };
 
     processor->getDocument().setVoices (4);
@@ -660,9 +660,9 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
     const nodewharf::test::AsStandalone standalone;
     open();
     nodewharf::test::OnDesktop shown (*editor);
-    pumpMessages (100);
     auto* tempo = dynamic_cast<ui::TopBarTempoControl*> (findById (window(), "standaloneTempo"));
     ASSERT_NE (tempo, nullptr);
+    ASSERT_TRUE (nodewharf::test::placedAsDrawn (*tempo));
     tempo->showTempo (120.0);
 
     // Held: one step at once, the first repeat only after 420 ms, then faster.
@@ -697,7 +697,7 @@ TEST_F (TopBarTest, TheTempoFieldRepeatsWhileHeldAndAClickElsewhereCommits)
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&increase] { return ! increase.isDown(); }));
     const auto held = tempo->getTempo();
     EXPECT_GE (held, 126.0);
-    pumpMessages (200);
+    ASSERT_TRUE (nodewharf::test::timerRoundsPass (ui::TopBarTempoControl::StepButton::repeatMs, 3));
     EXPECT_EQ (tempo->getTempo(), held) << "the release stops the repeats";
     EXPECT_EQ (processor->getStandaloneTempo (0.0), held);
 

@@ -20,12 +20,45 @@ struct AsStandalone
     ~AsStandalone() { juce::JUCEApplicationBase::createInstance = nullptr; }
 };
 
-/** Waits until the first view is settled, then checks, by where they are on screen, that every module of the
-    patch lies inside the canvas and clear of the floating navigation panel. */
+/** Waits until `canvas` holds `document`'s modules and view: it takes a change at a later message. */
+inline testing::AssertionResult canvasShowsDocument (PatchCanvas& canvas, PatchDocument& document)
+{
+    const auto same = [&]
+    {
+        const auto wanted = document.copyState();
+        const auto& shown = canvas.getState();
+        if (shown.panX != wanted.panX || shown.panY != wanted.panY || shown.zoom != wanted.zoom
+            || shown.patch.modules.size() != wanted.patch.modules.size())
+            return false;
+        for (size_t i = 0; i < shown.patch.modules.size(); ++i)
+        {
+            const auto &a = shown.patch.modules[i], &b = wanted.patch.modules[i];
+            if (a.id != b.id || a.kind != b.kind || a.x != b.x || a.y != b.y)
+                return false;
+        }
+        return true;
+    };
+    if (pumpUntil (same))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the canvas shows " << canvas.getState().patch.modules.size() << " modules, the document holds "
+           << document.copyState().patch.modules.size();
+}
+
+/** Waits until the first view is settled (the window drawn where JUCE places it, a pending first fit taken, the
+    canvas showing the document's view, the screen still), then checks, by where they are on screen, that every
+    module of the patch lies inside the canvas and clear of the floating navigation panel. */
 inline void expectModulesClearOfNavigation (NodewharfPluginWindow& window)
 {
     auto& canvas = window.getCanvas();
-    pumpMessages (300);
+    auto* editor = window.findParentComponentOfClass<juce::AudioProcessorEditor>();
+    ASSERT_NE (editor, nullptr);
+    auto* processor = dynamic_cast<NodewharfAudioProcessor*> (editor->getAudioProcessor());
+    ASSERT_NE (processor, nullptr);
+    ASSERT_TRUE (placedAsDrawn (canvas));
+    ASSERT_TRUE (pumpUntil ([&] { return ! processor->isZoomToFitPending(); })) << "the first fit never came";
+    ASSERT_TRUE (canvasShowsDocument (canvas, processor->getDocument()));
+    ASSERT_TRUE (screenSettles (canvas.getScreenBounds()));
     juce::Component* panel = nullptr;
     for (auto* child : window.getChildren())
         if (child->getComponentID() == "workspaceNavigation")
@@ -99,30 +132,10 @@ protected:
         EXPECT_TRUE (canvasShowsDocument());
     }
 
-    /** Waits until the canvas holds the document's modules and view: it takes a change at a later message. */
+    /** Waits until the canvas holds the document's modules and view. */
     testing::AssertionResult canvasShowsDocument()
     {
-        auto& canvas = window().getCanvas();
-        const auto same = [&]
-        {
-            const auto document = processor->getDocument().copyState();
-            const auto& shown = canvas.getState();
-            if (shown.panX != document.panX || shown.panY != document.panY || shown.zoom != document.zoom
-                || shown.patch.modules.size() != document.patch.modules.size())
-                return false;
-            for (size_t i = 0; i < shown.patch.modules.size(); ++i)
-            {
-                const auto &a = shown.patch.modules[i], &b = document.patch.modules[i];
-                if (a.id != b.id || a.kind != b.kind || a.x != b.x || a.y != b.y)
-                    return false;
-            }
-            return true;
-        };
-        if (pumpUntil (same))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the canvas shows " << canvas.getState().patch.modules.size()
-                                           << " modules, the document holds "
-                                           << processor->getDocument().copyState().patch.modules.size();
+        return nodewharf::test::canvasShowsDocument (window().getCanvas(), processor->getDocument());
     }
 
     /** The component with `id` anywhere below `parent`. */

@@ -84,9 +84,12 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         pumpMessages (700);
 
         const auto centre = target.localPointToGlobal (target.getLocalBounds().getCentre());
+        // Before the pointer arrives: the pointer has rested no longer than this.
+        const auto moved = juce::Time::getMillisecondCounter();
         ASSERT_TRUE (moveTo (centre));
-        pumpMessages (200);
-        EXPECT_FALSE (tooltips->isVisible()) << "shown before the pointer rested";
+        pumpMessages();
+        if (juce::Time::getMillisecondCounter() - moved < (juce::uint32) WindowTooltips::restingDelayMs)
+            EXPECT_FALSE (tooltips->isVisible()) << "shown before the pointer rested";
         // Generous: the resting delay is 0.7 s, but a loaded machine may starve the tooltip timer.
         ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }));
         EXPECT_EQ (tooltips->getTipFor (target), c.tip);

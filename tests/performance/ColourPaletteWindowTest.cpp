@@ -20,7 +20,7 @@ TEST (ColourPaletteWindowTest, TheFocusedSwatchShowsItsRing)
     auto& focused = *palette.swatches[1];
     focused.grabKeyboardFocus();
     ASSERT_TRUE (pumpUntil ([&focused] { return focused.hasKeyboardFocus (false); }));
-    pumpMessages (50);
+    pumpMessages();
 
     const auto image = palette.createComponentSnapshot (palette.getLocalBounds());
     const auto ringAt = [&image] (juce::Rectangle<int> r)

@@ -112,7 +112,7 @@ TEST_F (MacroControlWindowTest, ARightClickOnTheKnobOpensItsMenuAndStartsNoDrag)
     ASSERT_TRUE (xdotool ({ "mouseup", "3" }));
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE never took the release";
-    pumpMessages (50);
+    pumpMessages();
 
     ASSERT_EQ (shownMenus.size(), 1u);
     juce::PopupMenu::MenuItemIterator it (shownMenus.front().first);

@@ -86,7 +86,8 @@ TEST_F (PerformancePaletteWindowTest, AClickOnATileChoosesItAndClosesThePicker)
     pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE never took the release";
-    pumpMessages (100);
+    // What the release posted is delivered.
+    pumpMessages();
     EXPECT_TRUE (chosen.empty());
     ASSERT_NE (palette, nullptr);
 
@@ -103,10 +104,12 @@ TEST_F (PerformancePaletteWindowTest, EscapeInTheSearchFieldClosesThePicker)
     ASSERT_TRUE (pumpUntil ([this] { return palette->searchEditor->hasKeyboardFocus (false); }));
     ASSERT_TRUE (xdotool ({ "type", "lamp" }));
     ASSERT_TRUE (pumpUntil ([this] { return palette->searchEditor->getText() == "lamp"; }));
-    pumpMessages (50);
-    EXPECT_EQ (std::count_if (palette->tiles.begin(), palette->tiles.end(),
-                              [] (const auto& tile) { return tile->isVisible(); }),
-               1);
+    const auto shownTiles = [this]
+    {
+        return std::count_if (palette->tiles.begin(), palette->tiles.end(),
+                              [] (const auto& tile) { return tile->isVisible(); });
+    };
+    EXPECT_TRUE (pumpUntil ([&] { return shownTiles() == 1; })) << shownTiles() << " tiles shown";
 
     ASSERT_TRUE (xdotool ({ "key", "Escape" }));
     EXPECT_TRUE (pumpUntil ([this] { return palette == nullptr; }));

@@ -74,20 +74,23 @@ protected:
         ASSERT_NE (dialog, nullptr);
         dialog->textField.setText (text, true);
         (save ? dialog->saveButton : dialog->cancelButton).triggerClick();
-        pumpMessages (20);
+        // The click is posted.
+        pumpMessages();
     }
 
     /** The open confirmation: its title, after choosing OK (1) or Cancel (0). */
     juce::String answerBox (int result)
     {
-        pumpMessages (50);
+        pumpMessages();
         auto* box = dynamic_cast<juce::AlertWindow*> (
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         if (box == nullptr)
             return {};
         const auto title = box->getName();
+        juce::Component::SafePointer<juce::Component> answered (box);
         box->exitModalState (result);
-        pumpMessages (50);
+        // The answer's callback runs, and the box goes, at a later message.
+        EXPECT_TRUE (pumpUntil ([&answered] { return answered == nullptr; })) << "the box stayed";
         return title;
     }
 
@@ -375,7 +378,7 @@ TEST_F (SnapshotPanelTest, TheWindowsSnapshotTabPromptsOverTheWholeWindow)
 {
     test::OnDesktop onScreen (open());
     window().selectSideTab (true, true);
-    pumpMessages (50);
+    pumpMessages();
     auto* windowPanel = dynamic_cast<SnapshotPanel*> (findById (window(), "snapshotPanel"));
     ASSERT_NE (windowPanel, nullptr);
     ASSERT_TRUE (windowPanel->isShowing());
@@ -387,7 +390,7 @@ TEST_F (SnapshotPanelTest, TheWindowsSnapshotTabPromptsOverTheWholeWindow)
     EXPECT_EQ (dialog->getParentComponent(), &window());
     EXPECT_EQ (dialog->getBounds(), window().getLocalBounds());
     dialog->saveButton.triggerClick();
-    pumpMessages (20);
+    pumpMessages();
     EXPECT_EQ (document().getSnapshotSummaries().names[0], juce::String ("Snapshot 1"));
     EXPECT_TRUE (button ("recallSnapshot1").isVisible());
 }

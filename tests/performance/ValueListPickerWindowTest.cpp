@@ -97,7 +97,7 @@ TEST_F (TargetRowsWindow, ThePickerOpensOverTheHostAndWritesTheList)
     picker.modeButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return storedTarget (0).values.mode == MacroValueList::listInUse; }));
     EXPECT_EQ (storedTarget (0).values.ranges, seeded);
-    pumpMessages (100);
+    pumpMessages();
     EXPECT_TRUE (
         test::saveScreenshot (window.createComponentSnapshot (window.getLocalBounds()), "value-list-picker"));
 
@@ -117,7 +117,7 @@ TEST_F (TargetRowsWindow, ThePickerOpensOverTheHostAndWritesTheList)
     EXPECT_EQ (openPicker.getComponent(), ratePicker);
     EXPECT_EQ (ratePicker->getNumRows(), 2) << "both ends of the rate's range";
     ASSERT_NE (ratePicker->textField, nullptr);
-    pumpMessages (100);
+    pumpMessages();
     EXPECT_TRUE (test::saveScreenshot (window.createComponentSnapshot (window.getLocalBounds()),
                                        "value-list-picker-typed-values"));
 
@@ -130,7 +130,6 @@ TEST_F (TargetRowsWindow, ThePickerOpensOverTheHostAndWritesTheList)
 TEST_F (TargetRowsWindow, TheRowsShowTheirRanges)
 {
     test::OnDesktop shown (window);
-    pumpMessages (100);
     EXPECT_TRUE (
         test::saveScreenshot (window.createComponentSnapshot (strip.getBounds()), "macro-target-rows"));
     // Modes 2 to 5 of 0 to 9: the range arc lies between 2/9 and 5/9 of the ring; elsewhere only the faint
@@ -171,8 +170,8 @@ TEST_F (TargetRowsWindow, AnOpenPickerFollowsTheDocumentAndDiesWithItsRow)
 
     rows.pop_back();
     EXPECT_EQ (openPicker.getComponent(), nullptr);
-    pumpMessages (50);
-    EXPECT_EQ (window.getNumChildComponents(), 1) << "only the strip is left";
+    EXPECT_TRUE (pumpUntil ([&] { return window.getNumChildComponents() == 1; }))
+        << window.getNumChildComponents() << " children left, not the strip alone";
 }
 
 TEST_F (TargetRowsWindow, TheHintGoesAwayByItself)

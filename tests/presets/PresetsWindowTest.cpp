@@ -8,6 +8,7 @@
 #include "presets/PresetFavorites.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetTestTree.h"
+#include "standalone/NoOutputDeviceNotice.h"
 #include "standalone/StandaloneWindowRig.h"
 #include "support/ScopedEnvironment.h"
 
@@ -20,6 +21,8 @@ using namespace nodewharf;
 using nodewharf::test::listTree;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
+using nodewharf::test::serverFocus;
+using nodewharf::test::windowId;
 using nodewharf::test::xdotool;
 
 namespace
@@ -158,20 +161,6 @@ juce::Button* boxButton (juce::AlertWindow& box, const juce::String& text)
             button != nullptr && button->getButtonText() == text)
             return button;
     return nullptr;
-}
-
-/** The window the server gives the keys to. */
-juce::int64 serverFocus()
-{
-    juce::ChildProcess focus;
-    return focus.start (juce::StringArray { "xdotool", "getwindowfocus" })
-               ? focus.readAllProcessOutput().trim().getLargeIntValue()
-               : -1;
-}
-
-juce::int64 windowId (juce::Component& window)
-{
-    return (juce::int64) (juce::pointer_sized_uint) window.getWindowHandle();
 }
 
 /** Where the keys go, as JUCE and the server see it, for a failure's message. */
@@ -342,7 +331,8 @@ TEST (PresetsWindow, APresetSavedFoundStarredLoadedRenamedExportedAndImportedAsA
 
     // Loaded by a click on its name.
     processorOf (open).getDocument().setVoices (3);
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([&open] { return processorOf (open).isPresetModified(); }))
+        << "the window never marked the edit";
     clickOn (list, rowPoint (list, 0, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120));
     EXPECT_TRUE (pumpUntil ([&] { return processorOf (open).getDocument().copyState().patch.voices != 3; }));
     EXPECT_EQ (processorOf (open).getCurrentPresetPath(), saved.getFullPathName());
@@ -430,8 +420,9 @@ TEST (PresetsWindow, LoadingAPresetThatCannotBeReadShowsTheProcessorsMessage)
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         ASSERT_NE (box, nullptr);
         EXPECT_TRUE (box->getDescription().startsWith (c.message)) << box->getDescription();
+        juce::Component::SafePointer<juce::Component> answered (box);
         box->exitModalState (1);
-        pumpMessages (100);
+        ASSERT_TRUE (pumpUntil ([&answered] { return answered == nullptr; })) << "the box stayed";
         EXPECT_EQ (processorOf (open).getCurrentPresetPath(), current);
         EXPECT_EQ (listTree (root), before);
     }
@@ -969,7 +960,17 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
     const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
     test::OpenWindow open;
-    pumpMessages (800);
+    // The first fit taken, and the no-device notice, which keeps a band of the canvas free, shown if it will be.
+    auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
+        test::findComponentById (*open.window, "noOutputDeviceNotice"));
+    ASSERT_NE (notice, nullptr);
+    auto& devices = open.window->getPluginHolder()->deviceManager;
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            return notice->isVisible() != torvel::NoOutputDeviceNotice::hasOpenOutput (devices)
+                   && ! processorOf (open).isZoomToFitPending();
+        }));
     auto& window = pluginWindowOf (open);
     auto& document = processorOf (open).getDocument();
     ASSERT_EQ (window.getLocalBounds(), juce::Rectangle<int> (1320, 750)) << "the first size";
@@ -985,7 +986,9 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
         window.getCanvas().setReservedBottom (0);
         window.loadPreset (preset.getFullPathName());
         ASSERT_EQ (processorOf (open).getCurrentPresetPath(), preset.getFullPathName());
-        pumpMessages (50);
+        // An "(Init)" preset is fitted at the window's next look at the document.
+        ASSERT_TRUE (pumpUntil ([&open] { return ! processorOf (open).isZoomToFitPending(); }));
+        pumpMessages();
         const auto opened = document.copyState();
         ASSERT_TRUE (window.getCanvas().keyPressed (juce::KeyPress ('f')));
         const auto fitted = document.copyState();

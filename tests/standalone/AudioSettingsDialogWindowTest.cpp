@@ -58,8 +58,7 @@ juce::DialogWindow* openDialog (torvel::TorvelStandalonePluginHolder& holder)
                 return frame && frame->getTopAndBottom() > 0;
             }))
         return nullptr;
-    pumpMessages (100);
-    return dialog;
+    return nodewharf::test::placedAsDrawn (*dialog) ? dialog : nullptr;
 }
 
 /** As a quick person does it: a click on the box, and as soon as its list takes clicks, a click on `text`;
@@ -266,7 +265,7 @@ TEST (AudioSettingsDialog, ChoosingADeviceTypeOpensItsDefaultDevice)
     {
         SCOPED_TRACE (type);
         types->setText (type, juce::sendNotificationSync);
-        pumpMessages (50);
+        pumpMessages();
         ASSERT_EQ (devices.getCurrentAudioDeviceType(), type);
         ASSERT_NE (devices.getCurrentAudioDevice(), nullptr) << "the type's default device is not open";
         auto* panel = selector.getSettingsPanel();

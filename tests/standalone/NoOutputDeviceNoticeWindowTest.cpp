@@ -78,8 +78,10 @@ TEST (NoOutputDeviceNotice, SaysWhyNothingSoundsAndLeadsToTheSettings)
     settings->getDeviceSelector().getDeviceTypeBox()->setText ("Test cards", juce::sendNotificationSync);
     ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return ! notice->isVisible(); })) << "the notice stayed";
+    juce::Component::SafePointer<juce::Component> closed (dialog);
     dialog->exitModalState (0);
-    pumpMessages (100);
+    EXPECT_TRUE (pumpUntil ([&closed] { return closed == nullptr || ! closed->isShowing(); }))
+        << "the dialog stayed";
 
     // A device closed without a word is noticed too.
     devices.closeAudioDevice();

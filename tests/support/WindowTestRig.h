@@ -131,6 +131,20 @@ inline juce::String displayToolOutput (const juce::StringArray& command)
     return process.start (command) ? process.readAllProcessOutput() : juce::String();
 }
 
+/** Waits until a timer of `intervalMs` has fired `rounds` times: for a check that something a timer of the
+    program's would bring has not come, by when that timer would have fired as often, however late a loaded
+    machine runs the timers. */
+inline bool timerRoundsPass (int intervalMs, int rounds = 3)
+{
+    struct Probe : juce::Timer
+    {
+        void timerCallback() override { ++fired; }
+        int fired = 0;
+    } probe;
+    probe.startTimer (intervalMs);
+    return pumpUntil ([&probe, rounds] { return probe.fired >= rounds; });
+}
+
 /** Where the X server shows `window`'s top-level window, whatever JUCE believes; empty until it is viewable. */
 inline juce::Rectangle<int> shownBounds (juce::Component& window)
 {
@@ -192,6 +206,56 @@ inline void wakeEventQueue()
               juce::String ((juce::pointer_sized_uint) juce::ComponentPeer::getPeer (0)->getNativeHandle()),
               "-f", "NODEWHARF_TEST_WAKE", "8s", "-set", "NODEWHARF_TEST_WAKE", "wake" });
     pumpMessages();
+}
+
+/** As pumpUntil, for what an event of the display brings about: wakes the event queue now and then, so that an
+    event already read from the server does not wait for the next one. */
+inline bool pumpUntilEventTaken (const std::function<bool()>& done)
+{
+    auto lastWake = juce::Time::getMillisecondCounter();
+    return pumpUntil (
+        [&]
+        {
+            if (done())
+                return true;
+            if (juce::Time::getMillisecondCounter() - lastWake > 250)
+            {
+                wakeEventQueue();
+                lastWake = juce::Time::getMillisecondCounter();
+            }
+            return false;
+        });
+}
+
+/** The window the server gives the keys to. */
+inline juce::int64 serverFocus()
+{
+    return displayToolOutput ({ "xdotool", "getwindowfocus" }).trim().getLargeIntValue();
+}
+
+/** The X window of `component`'s window, or 0 while it has none. */
+inline juce::int64 windowId (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? (juce::int64) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+}
+
+/** Waits until the server gives the keys to the window of the component that JUCE gives them to, so that keys
+    typed now reach it: a window takes the focus JUCE asked for on a press a while after JUCE took the press. */
+inline testing::AssertionResult keysReachFocusedWindow()
+{
+    juce::int64 server = 0, wanted = 0;
+    if (pumpUntil (
+            [&]
+            {
+                server = serverFocus();
+                wakeEventQueue();
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                wanted = focused != nullptr ? windowId (*focused) : 0;
+                return wanted != 0 && server == wanted;
+            }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the server gives the keys to " << server << ", JUCE to " << wanted;
 }
 
 /** Puts `component` on the display as a window of its own for the life of the host, and waits until the
@@ -312,19 +376,11 @@ inline testing::AssertionResult click (int clicks = 1, int button = 1)
     const auto pressedBefore = mouse.getLastMouseDownTime();
     if (! xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", juce::String (button) }))
         return testing::AssertionFailure() << "xdotool could not click";
-    auto lastWake = juce::Time::getMillisecondCounter();
-    if (pumpUntil (
+    if (pumpUntilEventTaken (
             [&]
             {
-                if (mouse.getLastMouseDownTime() != pressedBefore && ! mouse.isDragging()
-                    && mouse.getNumberOfMultipleClicks() >= clicks)
-                    return true;
-                if (juce::Time::getMillisecondCounter() - lastWake > 250)
-                {
-                    wakeEventQueue();
-                    lastWake = juce::Time::getMillisecondCounter();
-                }
-                return false;
+                return mouse.getLastMouseDownTime() != pressedBefore && ! mouse.isDragging()
+                       && mouse.getNumberOfMultipleClicks() >= clicks;
             }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << (mouse.getLastMouseDownTime() == pressedBefore ? "JUCE saw no press"

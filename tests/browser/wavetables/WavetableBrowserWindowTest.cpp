@@ -104,14 +104,17 @@ namespace
 /** The message box on screen: its title, after which it is answered with `result`. */
 juce::String answerBox (int result)
 {
-    pumpMessages (50);
+    pumpMessages();
     auto* box =
         dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
     if (box == nullptr)
         return {};
     const auto text = box->getName();
+    juce::Component::SafePointer<juce::Component> answered (box);
     box->exitModalState (result);
-    pumpMessages (50);
+    // The answer's callback runs, and the box goes, at a later message.
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&answered] { return answered == nullptr; }))
+        << "the box stayed";
     return text;
 }
 } // namespace

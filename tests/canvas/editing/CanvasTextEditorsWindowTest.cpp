@@ -50,8 +50,8 @@ protected:
     /** Types `text` with the real keyboard, then presses Return. */
     static void typeAndReturn (const juce::String& text)
     {
+        // The keys reach the editor in order, Return after the text.
         ASSERT_TRUE (xdotool ({ "type", "--delay", "40", text }));
-        pumpMessages (100);
         ASSERT_TRUE (xdotool ({ "key", "Return" }));
     }
 };

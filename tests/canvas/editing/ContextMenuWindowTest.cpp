@@ -221,16 +221,29 @@ protected:
         ASSERT_TRUE (nodewharf::test::click (1, 3));
     }
 
-    /** Whether a menu opens (at once or a while after the right click) and takes clicks; on failure, that none
-        did. */
+    /** Whether a menu opens (at once or a while after the right click); on failure, that none did. */
     ::testing::AssertionResult menuOpens()
     {
-        if (! nodewharf::test::pumpUntil ([this] { return openMenu() != nullptr; }))
-            return ::testing::AssertionFailure() << "no menu opened";
-        // A click on it before then would be lost.
-        nodewharf::test::waitUntilMenuTakesClicks (juce::Time::getMillisecondCounter());
-        return ::testing::AssertionSuccess();
+        if (nodewharf::test::pumpUntil ([this] { return openMenu() != nullptr; }))
+        {
+            menuSeenAt = juce::Time::getMillisecondCounter();
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no menu opened";
     }
+
+    /** Clicks `item` of the open menu where the server shows it, once the menu takes clicks. */
+    ::testing::AssertionResult clickMenuItem (juce::Component& item)
+    {
+        if (auto placed = nodewharf::test::placedAsDrawn (item); ! placed)
+            return placed;
+        if (auto moved = moveTo (item.getScreenBounds().getCentre()); ! moved)
+            return moved;
+        nodewharf::test::waitUntilMenuTakesClicks (menuSeenAt);
+        return nodewharf::test::click();
+    }
+
+    juce::uint32 menuSeenAt = 0;
 };
 } // namespace
 
@@ -247,8 +260,7 @@ TEST_F (ContextMenuWindowTest, ARightClickShowsTheModuleMenuInsideTheWindowAndIt
     auto* bypass = menuItem ("Bypass");
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (bypass->getHeight(), 24);
-    ASSERT_TRUE (moveTo (bypass->getScreenBounds().getCentre()));
-    ASSERT_TRUE (nodewharf::test::click());
+    ASSERT_TRUE (clickMenuItem (*bypass));
     EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return openMenu() == nullptr; })) << "the menu stayed";
     EXPECT_TRUE (findModuleById (processor->getDocument().copyState().patch, 2)->bypassed);
     EXPECT_FALSE (findModuleById (processor->getDocument().copyState().patch, 1)->bypassed);
@@ -266,7 +278,7 @@ TEST_F (ContextMenuWindowTest, ARightClickOnAControlShowsItsParameterMenu)
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-parameter-menu").existsAsFile());
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    pumpMessages (100);
+    EXPECT_TRUE (pumpUntil ([this] { return openMenu() == nullptr; })) << "the menu stayed";
 }
 
 TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTheBareCableItsPress)
@@ -290,7 +302,6 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
     // The pointer rests where the right click left it: the drag starts a little below, still on the knob.
     const auto knob = knobOnScreen() + juce::Point (0, 3);
     ASSERT_TRUE (moveTo (knob));
-    pumpMessages (30);
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     ASSERT_TRUE (pumpUntil ([&] { return mouse.isDragging(); })) << "JUCE saw no press";
@@ -307,7 +318,6 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
     const auto bare = onScreen (cablePoint (0.2f));
     ASSERT_EQ (canvas().moduleIdAt (canvas().getLocalPoint (nullptr, bare).toFloat()), 0);
     ASSERT_TRUE (moveTo (bare));
-    pumpMessages (30);
     ASSERT_TRUE (nodewharf::test::click());
     EXPECT_TRUE (pumpUntil ([this] { return canvas().getSelectedCable() == 0; }))
         << "a press on the bare cable selects it, selected: " << canvas().getSelectedCable();
@@ -347,9 +357,7 @@ TEST_F (ContextMenuWindowTest, ARightClickOnTheEmptyCanvasOffersTwoSelectedModul
         nodewharf::test::captureScreen (window().getScreenBounds(), "canvas-selection-menu").existsAsFile());
 
     // "Add Module..." opens the picker at the press point.
-    ASSERT_TRUE (moveTo (add->getScreenBounds().getCentre()));
-    pumpMessages (100);
-    ASSERT_TRUE (nodewharf::test::click());
+    ASSERT_TRUE (clickMenuItem (*add));
     EXPECT_TRUE (pumpUntil ([this] { return openMenu() == nullptr; })) << "the menu stayed";
     expectChorusAddedAt (local);
 }
@@ -386,8 +394,6 @@ TEST_F (ContextMenuWindowTest, ALongPressOnASocketShowsItsDescriptionAboveDiscon
                      .existsAsFile());
     canvas().handleMouseUp (finger);
 
-    ASSERT_TRUE (moveTo (disconnect->getScreenBounds().getCentre()));
-    pumpMessages (100);
-    ASSERT_TRUE (nodewharf::test::click());
+    ASSERT_TRUE (clickMenuItem (*disconnect));
     EXPECT_TRUE (pumpUntil ([this] { return cables().empty(); })) << "the cable stays";
 }

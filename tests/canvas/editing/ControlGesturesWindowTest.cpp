@@ -153,8 +153,8 @@ TEST_F (ControlGesturesWindowTest, AChoiceListOpensAtItsValueBoxAndSetsThePick)
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return modal.getNumModalComponents() == 1; }))
         << "the list opened";
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "choice-list").existsAsFile());
+    // The keys reach the list in order.
     ASSERT_TRUE (xdotool ({ "key", "Down" }));
-    pumpMessages (100);
     ASSERT_TRUE (xdotool ({ "key", "Return" }));
     EXPECT_TRUE (nodewharf::test::pumpUntil ([&] { return (int) value (1, mode) != before; }))
         << "the item after the current one is picked";

@@ -137,12 +137,11 @@ TEST_F (FaceSurfacesWindowTest, ThePuckFollowsThePointerAndTheXyPadCentresOnADou
 {
     openPlaying();
     nodewharf::test::OnDesktop shown (*editor);
-    pumpMessages (100);
+    ASSERT_TRUE (nodewharf::test::placedAsDrawn (canvas()));
 
     // The puck, taken by the running pad, follows the pointer and is drawn where it is held.
     const auto centre = onScreen (padId, { 136.0f, 176.0f });
     ASSERT_TRUE (moveTo (centre));
-    pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().isBouncePadGrabbed (padId); }))
         << "the engine took the held puck";
@@ -169,7 +168,6 @@ TEST_F (FaceSurfacesWindowTest, ThePuckFollowsThePointerAndTheXyPadCentresOnADou
     const auto corner =
         onScreen (xyId, { pad.getX() + pad.getWidth() * 0.8f, pad.getY() + pad.getHeight() * 0.2f });
     ASSERT_TRUE (moveTo (corner));
-    pumpMessages (30);
     ASSERT_TRUE (nodewharf::test::click());
     EXPECT_TRUE (nodewharf::test::pumpUntil (
         [this]
@@ -199,7 +197,7 @@ TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterR
 {
     openFormantFilter();
     nodewharf::test::OnDesktop shown (*editor);
-    pumpMessages (100);
+    ASSERT_TRUE (nodewharf::test::placedAsDrawn (canvas()));
     EXPECT_NEAR (spectralPeakHz(), 800.0, 40.0) << "the first peak, strongest in this mode, at 800 Hz";
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "face-surface-formant-before")
                      .existsAsFile());
@@ -211,7 +209,6 @@ TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterR
     const auto to =
         onScreen (filterId, peak.translated (-graph.getWidth() * std::log (2.0f) / std::log (1000.0f), 0.0f));
     ASSERT_TRUE (moveTo (from));
-    pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     const juce::String taken =
         "Formant: left/right moves this peak, up/down adjusts resonance. Shift for fine adjustment.";

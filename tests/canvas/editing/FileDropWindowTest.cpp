@@ -110,7 +110,7 @@ TEST_F (FileDropWindowTest, FilesThePlayerCannotTakeAreRefusedWithTheirTextAndCh
         EXPECT_FALSE (processor->getDocument().canUndo());
         // The warning box that shows the refusal would hold off the next drop.
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        pumpMessages (50);
+        pumpMessages();
     }
 }
 
@@ -120,7 +120,6 @@ TEST_F (FileDropWindowTest, APressOnTheDropZoneOpensTheSampleChooser)
     const auto zone = canvas().localPointToGlobal (
         canvas().canvasToScreen (modulePointToCanvas (getSampleDropZoneBounds().getCentre(), *m)));
     ASSERT_TRUE (nodewharf::test::moveTo (zone.roundToInt()));
-    pumpMessages (30);
     ASSERT_TRUE (nodewharf::test::click());
 
     // Without a desktop chooser program JUCE shows its own dialog inside the window that owns it.
@@ -136,7 +135,8 @@ TEST_F (FileDropWindowTest, APressOnTheDropZoneOpensTheSampleChooser)
         }));
     EXPECT_EQ (chooser->getName(), "Load an audio sample");
     chooser->exitModalState (0);
-    pumpMessages (50);
+    // Its callback runs at a posted message.
+    pumpMessages();
     EXPECT_EQ (player().sample, nullptr) << "nothing chosen, nothing loaded";
 }
 } // namespace

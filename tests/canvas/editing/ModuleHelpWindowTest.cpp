@@ -81,7 +81,7 @@ TEST_F (ModuleHelpWindowTest, TheFiltersHelpPatchesAnLfoOntoItThroughPreviewAppl
         nodewharf::test::captureScreen (window().getScreenBounds(), "module-help-applied").existsAsFile());
 
     document.undo();
-    pumpMessages (50);
+    pumpMessages();
     EXPECT_EQ (document.copyState().patch.cables, cablesBefore);
 }
 
@@ -109,7 +109,7 @@ TEST_F (ModuleHelpWindowTest, AStepThatAddsAModuleShowsItBeforeItIsApplied)
     auto* steps = speakers->findParentComponentOfClass<juce::Viewport>();
     ASSERT_NE (steps, nullptr);
     steps->setViewPosition (0, speakers->getY());
-    pumpMessages (50);
+    pumpMessages();
     ASSERT_TRUE (steps->getScreenBounds().contains (speakers->getScreenBounds().getCentre()));
     ASSERT_TRUE (clickAt (speakers->getScreenBounds().getCentre()));
     ASSERT_TRUE (canvas.getHelpPreview().has_value());

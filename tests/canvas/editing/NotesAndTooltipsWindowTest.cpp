@@ -132,7 +132,8 @@ TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNear
     // Tips show only while the program is the active one: a click on the background makes it so.
     ASSERT_TRUE (moveTo (onScreen ({ 20.0f, 600.0f })));
     ASSERT_TRUE (nodewharf::test::click());
-    pumpMessages (100);
+    ASSERT_TRUE (nodewharf::test::pumpUntil ([] { return juce::Process::isForegroundProcess(); }))
+        << "the program never became the active one";
 
     const struct
     {

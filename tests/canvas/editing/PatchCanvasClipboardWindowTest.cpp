@@ -20,14 +20,14 @@ juce::AlertWindow* currentAlert()
         juce::ModalComponentManager::getInstance()->getModalComponent (0));
 }
 
-/** The alert window once one opened, or null; with `expected` false, the one open after a short while,
-    for checking that none opens. */
+/** The alert window once one opened, or null; with `expected` false, the one open once what is pending was
+    delivered, for checking that none opens. */
 juce::AlertWindow* openAlert (bool expected = true)
 {
     if (expected)
         nodewharf::test::pumpUntil ([] { return currentAlert() != nullptr; });
     else
-        pumpMessages (30);
+        pumpMessages();
     return currentAlert();
 }
 
@@ -300,10 +300,9 @@ protected:
     {
         leftToHost.keys.clear();
         EXPECT_TRUE (xdotool ({ "key", chord }));
-        // The keys are the server's now; JUCE reads them with the next event. Whether one reaches the host
-        // may be a negative check, so a short while follows.
+        // The keys are the server's now; JUCE reads them with the next event, which the server sends after
+        // them: once JUCE took it, it took the keys, and whether one reached the host is known.
         nodewharf::test::wakeEventQueue();
-        pumpMessages (60);
         return ! leftToHost.keys.isEmpty();
     }
 
@@ -415,8 +414,12 @@ TEST_F (ShortcutWindowTest, TheCloseBoxAsksTheWindowAndOnlyTheReconnectAnswerRej
         for (int i = 1; i < c.choice; ++i)
             dialog->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         dialog->exitModalState (c.choice == 0 ? 0 : dialog->getSelectedChoice());
-        // Closed without an answer nothing changes: a while for a wrong change to show.
-        pumpMessages (30);
+        // Closed without an answer nothing changes: the dialog's callback, which would change it, has run once
+        // the dialog went.
+        EXPECT_TRUE (
+            nodewharf::test::pumpUntil ([this] { return window().getPatchChoiceDialog() == nullptr; }))
+            << "the dialog stayed";
+        pumpMessages();
         EXPECT_TRUE (nodewharf::test::pumpUntil (
             [&]
             {

@@ -19,8 +19,9 @@ bool clickButton (juce::Button& button)
     return button.isShowing() && clickAt (button.getScreenBounds().getCentre());
 }
 
-/** The patch as the user's own edit, so that no loaded baseline holds the suggestions back. */
-void editPatch (PatchDocument& document, Patch patch)
+/** The patch as the user's own edit, so that no loaded baseline holds the suggestions back; once `canvas`
+    shows it. */
+void editPatch (PatchCanvas& canvas, PatchDocument& document, Patch patch)
 {
     document.edit (
         [&patch] (DocumentState& s)
@@ -31,7 +32,7 @@ void editPatch (PatchDocument& document, Patch patch)
             s.zoom = 0.7f;
         },
         1, 0);
-    pumpMessages (80);
+    EXPECT_TRUE (nodewharf::test::canvasShowsDocument (canvas, document));
 }
 
 /** The left output after `note` was struck and held: `settle` blocks dropped, then `count` samples. */
@@ -62,7 +63,7 @@ TEST_F (SuggestionCardsWindowTest, TheStarterCardOnAnEmptyPatchBuildsAVoiceThatP
     auto& document = processor->getDocument();
     auto& canvas = window().getCanvas();
     auto& card = canvas.getSuggestionCard();
-    editPatch (document, {});
+    editPatch (canvas, document, {});
     ASSERT_TRUE (pumpUntil ([&card] { return card.isShowing(); }));
     EXPECT_EQ (card.getTitle(), "Starter patch");
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "starter-card").existsAsFile());
@@ -82,7 +83,7 @@ TEST_F (SuggestionCardsWindowTest, TheStarterCardOnAnEmptyPatchBuildsAVoiceThatP
         nodewharf::test::captureScreen (window().getScreenBounds(), "starter-applied").existsAsFile());
 
     processor->prepareToPlay (48000.0, 512);
-    pumpMessages (50);
+    pumpMessages();
     const auto a4 = renderHeldNote (*processor, 69, 16, 1 << 15);
     EXPECT_GT (nodewharf::test::rms (a4), 0.01);
     EXPECT_NEAR (nodewharf::test::spectralPeak (a4, 48000.0, 15).hz, 440.0, 1.0);
@@ -92,7 +93,7 @@ TEST_F (SuggestionCardsWindowTest, TheStarterCardOnAnEmptyPatchBuildsAVoiceThatP
     ASSERT_TRUE (pumpUntil ([&hint] { return hint.isShowing(); }));
     EXPECT_FALSE (card.isShowing());
     EXPECT_GE (hint.getHeight(), 50) << hint.getBounds().toString();
-    pumpMessages (80);
+    EXPECT_TRUE (nodewharf::test::screenSettles (window().getScreenBounds()));
     EXPECT_TRUE (
         nodewharf::test::captureScreen (window().getScreenBounds(), "mod-wheel-hint").existsAsFile());
     ASSERT_TRUE (clickButton (hint.dismissButton));
@@ -111,7 +112,7 @@ TEST_F (SuggestionCardsWindowTest, AWiringSuggestionIsPreviewedAppliedAsOneUndoS
     addModule (patch, kind::output, 2).x = 640.0f;
     const auto expected = suggestWiring (patch);
     ASSERT_FALSE (expected.empty());
-    editPatch (document, patch);
+    editPatch (canvas, document, patch);
     ASSERT_TRUE (pumpUntil ([&card] { return card.isShowing(); }));
     EXPECT_EQ (card.getTitle(), "Wiring suggestion");
     EXPECT_EQ (card.primaryButton.getButtonText(), "Preview Wiring");
@@ -130,7 +131,7 @@ TEST_F (SuggestionCardsWindowTest, AWiringSuggestionIsPreviewedAppliedAsOneUndoS
         nodewharf::test::captureScreen (window().getScreenBounds(), "wiring-applied").existsAsFile());
 
     document.undo();
-    pumpMessages (80);
+    pumpMessages();
     EXPECT_TRUE (document.copyState().patch.cables.empty()) << "one undo step";
     ASSERT_TRUE (pumpUntil ([&card] { return card.isShowing(); })) << "offered again";
     ASSERT_TRUE (clickButton (card.dismissButton));

@@ -89,10 +89,9 @@ TEST_F (WavetableBrowserWiringWindowTest, TheModuleMenuOpensTheBrowserAndADouble
             row = r;
     ASSERT_GE (row, 0);
     list.scrollToEnsureRowIsOnscreen (row);
-    pumpMessages (100);
+    pumpMessages();
     const auto rowOnScreen = list.localPointToGlobal (list.getRowPosition (row, true).getCentre());
     ASSERT_TRUE (moveTo (rowOnScreen));
-    pumpMessages (50);
     EXPECT_TRUE (nodewharf::test::captureScreen (window().getScreenBounds(), "wavetable-browser-on-canvas")
                      .existsAsFile());
     ASSERT_TRUE (nodewharf::test::click (2));
@@ -121,7 +120,8 @@ TEST_F (WavetableBrowserWiringWindowTest, TheFirstClickInAFreshlyOpenedBrowserPi
     auto* browser = canvas().getWavetableBrowser();
     ASSERT_NE (browser, nullptr);
     ASSERT_TRUE (nodewharf::test::pumpUntil ([browser] { return browser->isShowing(); }));
-    pumpMessages (200);
+    auto& list = browser->getWavetableList();
+    ASSERT_TRUE (nodewharf::test::placedAsDrawn (list));
 
     const auto& chosen = kFactoryWavetables[3];
     int row = -1;
@@ -129,7 +129,6 @@ TEST_F (WavetableBrowserWiringWindowTest, TheFirstClickInAFreshlyOpenedBrowserPi
         if (browser->getNameForRow (r) == chosen.displayName)
             row = r;
     ASSERT_GE (row, 0);
-    auto& list = browser->getWavetableList();
     const auto rowOnScreen = list.localPointToGlobal (list.getRowPosition (row, true).getCentre());
     ASSERT_TRUE (nodewharf::test::clickAt (rowOnScreen));
     EXPECT_TRUE (

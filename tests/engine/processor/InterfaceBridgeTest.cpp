@@ -47,20 +47,21 @@ TEST_F (InterfaceBridgeTest, AFlagChangeTellsTheHostOnce)
     NodewharfAudioProcessor processor;
     HostDisplayCounter host;
     processor.addListener (&host);
-    pumpMessages (50);
+    ASSERT_TRUE (updateDelivered (processor));
     host.nonParameterStateChanges = 0;
 
     processor.setUiFlag (NodewharfAudioProcessor::macroPanelVisible, true);
     processor.setUiFlag (NodewharfAudioProcessor::macroPanelVisible, true);
     EXPECT_TRUE (pumpMessagesUntil ([&host] { return host.nonParameterStateChanges > 0; }))
         << "the host was never told";
-    pumpMessages (50); // time for a second notice that must not come
+    ASSERT_TRUE (updateDelivered (processor));
     EXPECT_EQ (host.nonParameterStateChanges, 1);
     EXPECT_EQ (processor.getUiFlags(), 17 | 8);
 
     processor.setCablesLocked (false);
     processor.setMpeZoneSettings (processor.getMpeZoneSettings());
-    pumpMessages (50);
+    EXPECT_FALSE (processor.isUpdatePending()) << "an update was asked for";
+    ASSERT_TRUE (updateDelivered (processor));
     EXPECT_EQ (host.nonParameterStateChanges, 1) << "nothing changed";
     processor.removeListener (&host);
 }
@@ -183,7 +184,7 @@ TEST_F (InterfaceBridgeTest, AHostMacroValueReachesTheDocumentAtTheNextUpdate)
 {
     NodewharfAudioProcessor processor;
     addMacroTarget (processor.getDocument(), 5);
-    pumpMessages (20);
+    ASSERT_TRUE (updateDelivered (processor));
     const auto undoable = processor.getDocument().canUndo();
 
     processor.getMacroParameter (5).setValue (0.6f);

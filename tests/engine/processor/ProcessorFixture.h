@@ -71,6 +71,20 @@ protected:
         } while (juce::Time::getMillisecondCounter() < end);
     }
 
+    /** Waits until `processor`'s pending update, if any, has run: the host hears of state changes and of a
+        restored bypass only from it, so it has then heard of every change made so far. */
+    static testing::AssertionResult updateDelivered (NodewharfAudioProcessor& processor)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (processor.isUpdatePending())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return testing::AssertionFailure() << "the processor's update never ran";
+            pumpMessages (1);
+        }
+        return testing::AssertionSuccess();
+    }
+
     juce::File root;
     ScopedEnvironment environment;
 };

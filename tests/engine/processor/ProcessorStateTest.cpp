@@ -324,7 +324,7 @@ TEST_F (ProcessorStateTest, TheHostLearnsTheRestoredBypassAndLosesUnappliedMacro
     };
     EXPECT_TRUE (pumpMessagesUntil ([&] { return bypassChanges() > 0; }))
         << "the host never heard the bypass";
-    pumpMessages (100); // time for a second notice that must not come
+    ASSERT_TRUE (updateDelivered (processor));
     EXPECT_FALSE (processor.getMidiControl().isLearning (0, 0)) << "a restored state ends MIDI learn";
     EXPECT_EQ (bypassChanges(), 1);
     EXPECT_EQ (processor.getMacroParameter (0).takePendingValue(), std::nullopt);

@@ -208,7 +208,8 @@ TEST_F (NotifierTest, DestroyingTheNotifierWhileAServerStallsEndsTheFetch)
     {
         PluginNotifications notifier ("Nodewharf");
         notifier.startThread();
-        juce::Thread::sleep (100);
+        // Destroyed while its request waits: once the listener has the connection.
+        ASSERT_EQ (silent.waitUntilReady (true, 30000), 1) << "the notifier never connected";
     }
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started,
                PluginNotifications::connectionTimeoutMs + 3000.0);

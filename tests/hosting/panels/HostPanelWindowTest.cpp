@@ -80,7 +80,8 @@ TEST_F (HostPanelWindowTest, TheLibraryTabOpensTheLibraryAndAChoiceLoadsThePlugi
     state.zoom = 0.8f;
     processor->getDocument().replaceState (state, true);
     nodewharf::test::OnDesktop shown (*editor);
-    pumpMessages (100);
+    ASSERT_TRUE (canvasShowsDocument());
+    ASSERT_TRUE (nodewharf::test::placedAsDrawn (canvas()));
 
     clickAt (libraryTab());
     auto* panel = findById (*editor, "hostPluginBrowser");
@@ -136,7 +137,8 @@ TEST_F (HostPanelWindowTest, AtRestTheOpenLibraryPaintsNothingAndKeepsTheKeysTyp
     processor->getDocument().replaceState (state, true);
     canvas().setSignalFlowEnabled (true);
     nodewharf::test::OnDesktop shown (*editor);
-    pumpMessages (100);
+    ASSERT_TRUE (canvasShowsDocument());
+    ASSERT_TRUE (nodewharf::test::placedAsDrawn (canvas()));
 
     clickAt (libraryTab());
     auto* browser = dynamic_cast<HostBrowser*> (findById (*editor, "hostPluginBrowser"));
@@ -153,7 +155,8 @@ TEST_F (HostPanelWindowTest, AtRestTheOpenLibraryPaintsNothingAndKeepsTheKeysTyp
     const auto card = browser->getCardBounds();
     ASSERT_TRUE (
         moveTo (browser->localPointToGlobal (card.getPosition() + juce::Point (300.0f, 30.0f)).roundToInt()));
-    pumpMessages (100);
+    // What the pointer's arrival repaints is drawn before the count starts.
+    ASSERT_TRUE (nodewharf::test::screenSettles (browser->getScreenBounds()));
 
     auto* counter = new PaintCounter (*browser);
     browser->setCachedComponentImage (counter);

@@ -53,7 +53,8 @@ TEST (PluginListPanelWindow, ScansThroughTheWorkerAndShowsFoundAndFailedFiles)
     panel.startScan (false);
     EXPECT_TRUE (panel.isScanning());
     ASSERT_TRUE (pumpUntil ([&] { return ! panel.isScanning(); }, scanBoundMs));
-    pumpMessages (200);
+    ASSERT_TRUE (pumpUntil ([&] { return listChanges > 0; })) << "the scan changed no list";
+    pumpMessages();
 
     EXPECT_EQ (listChanges, 1);
     const auto& rows = panel.getVisibleRows();
@@ -235,8 +236,10 @@ TEST (PluginListPanelWindow, ClearListAsksFirstAndEmptiesTheListOnlyOnOk)
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (box->getName(), "Clear plugin list?");
+        juce::Component::SafePointer<juce::Component> answered (box);
         box->exitModalState (answer);
-        pumpMessages (50);
+        // The box goes once its callback ran.
+        ASSERT_TRUE (pumpUntil ([&answered] { return answered == nullptr; }));
         EXPECT_EQ (panel.getVisibleRows().size(), answer == 1 ? 0u : 2u);
         EXPECT_EQ (listChanges, answer);
     }
@@ -271,8 +274,9 @@ TEST (HostBrowserWindow, LoadPluginFileHandsOverTheFirstPluginOrSaysNothingWasFo
         dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Host");
+    juce::Component::SafePointer<juce::Component> answered (box);
     box->exitModalState (0);
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&answered] { return answered == nullptr; }));
     EXPECT_EQ (chosen.size(), 1);
     EXPECT_TRUE (browser.isVisible());
     EXPECT_TRUE (browser.getPluginList().isEnabled());

@@ -1,4 +1,5 @@
 #include "editor/WindowFixture.h"
+#include "support/PixelProbes.h"
 #include "support/RecordingGraphicsContext.h"
 
 #include <optional>
@@ -198,16 +199,6 @@ juce::Image canvasPicture (NodewharfPluginWindow& window)
     return canvas.createComponentSnapshot (canvas.getLocalBounds(), true, 1.0f);
 }
 
-/** How many pixels of two pictures of one size differ. */
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
-
 /** Whether the settings' "Patch Labels" page ticks `item` and names it as the page's value. */
 testing::AssertionResult settingsShow (NodewharfPluginWindow& window, const juce::String& item)
 {
@@ -228,16 +219,20 @@ testing::AssertionResult settingsShow (NodewharfPluginWindow& window, const juce
 TEST_F (PromptTest, UntilChosenTheCanvasAndTheSettingsShowTheDescriptiveLabelsThePromptProposes)
 {
     remembered (ui::feedbackAsk, ui::autoPatchAsk, ui::patchLabelsDescriptive);
-    nodewharf::test::OnDesktop chosen (*editor);
-    const auto descriptive = canvasPicture (window());
-    window().setPatchLabelStyle (ui::patchLabelsHardware);
-    const auto hardware = canvasPicture (window());
-    ASSERT_GT (differingPixels (hardware, descriptive), 0) << "the two styles look alike";
+    juce::Image descriptive;
+    {
+        const nodewharf::test::OnDesktop chosen (*editor);
+        descriptive = canvasPicture (window());
+        window().setPatchLabelStyle (ui::patchLabelsHardware);
+        const auto hardware = canvasPicture (window());
+        ASSERT_GT (nodewharf::test::differingPixels (hardware, descriptive), 0)
+            << "the two styles look alike";
+    }
 
     editor.reset();
     remembered (ui::feedbackAsk, ui::autoPatchAsk, ui::patchLabelsNotChosen);
     nodewharf::test::OnDesktop shown (*editor);
-    EXPECT_EQ (differingPixels (canvasPicture (window()), descriptive), 0);
+    EXPECT_EQ (nodewharf::test::differingPixels (canvasPicture (window()), descriptive), 0);
     for (int tick = 0; tick < ui::PatchLabelsFirstRun::promptDelayThreshold; ++tick)
         window().timerCallback (NodewharfPluginWindow::refreshTimerId);
     auto* dialog = window().getPatchChoiceDialog();
@@ -245,12 +240,12 @@ TEST_F (PromptTest, UntilChosenTheCanvasAndTheSettingsShowTheDescriptiveLabelsTh
     EXPECT_EQ (dialog->getSelectedChoice(), 1) << "the prompt proposes the descriptive labels";
     const auto behindPrompt = canvasPicture (window());
     nodewharf::test::saveScreenshot (behindPrompt, "canvas-behind-patch-labels-prompt");
-    EXPECT_EQ (differingPixels (behindPrompt, descriptive), 0);
+    EXPECT_EQ (nodewharf::test::differingPixels (behindPrompt, descriptive), 0);
     EXPECT_TRUE (settingsShow (window(), "Descriptive labels"));
 
     answer (0, false);
     EXPECT_EQ (processor->getPatchLabelsMode(), ui::patchLabelsNotChosen);
-    EXPECT_EQ (differingPixels (canvasPicture (window()), descriptive), 0);
+    EXPECT_EQ (nodewharf::test::differingPixels (canvasPicture (window()), descriptive), 0);
     EXPECT_TRUE (settingsShow (window(), "Descriptive labels"));
     EXPECT_FALSE (settingsShow (window(), "Hardware convention"));
 }

@@ -236,7 +236,8 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
         << "the click highlighted " << browser.getHighlightedModuleId();
     EXPECT_FALSE (window().isDragAndDropActive());
 
-    pumpMessages (500);
+    // The press that starts the drag is no second click on the tile.
+    nodewharf::test::waitOutClickSeries();
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     pumpMessages (30);
     for (const auto step : { 3, 8, 40, 120 })

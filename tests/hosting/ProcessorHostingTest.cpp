@@ -232,7 +232,8 @@ TEST_F (ProcessorHosting, TheHostLearnsOfAPluginStateItWasGivenOnlyInPart)
     host.usePatch (hostPatch (effect, kind::audioInput, false));
     host.processor.prepareToPlay (rate, blockSize);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return host.hosted()->isInstancePublished(); }));
-    pumpMessages (100);
+    // What the load has to tell the host is told before the count starts.
+    ASSERT_TRUE (interfaceSettled (host.processor));
 
     HostDisplayCounter told;
     host.processor.addListener (&told);

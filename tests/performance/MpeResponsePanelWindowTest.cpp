@@ -302,13 +302,17 @@ TEST_F (MpeResponsePanelTest, TheSettingsMenuOpensItOverTheWindowAndItsCloseHide
 {
     nodewharf::test::OnDesktop shown (open());
     window().showMpeResponsePanel();
-    pumpMessages (50);
 
     MpeResponsePanel* shownPanel = nullptr;
-    for (auto* child : window().getChildren())
-        if (auto* candidate = dynamic_cast<MpeResponsePanel*> (child))
-            shownPanel = candidate;
-    ASSERT_NE (shownPanel, nullptr);
+    ASSERT_TRUE (test::pumpUntil (
+        [&]
+        {
+            for (auto* child : window().getChildren())
+                if (auto* candidate = dynamic_cast<MpeResponsePanel*> (child))
+                    shownPanel = candidate;
+            return shownPanel != nullptr;
+        }))
+        << "no panel opened";
     EXPECT_EQ (shownPanel->getBounds(), window().getLocalBounds());
     EXPECT_TRUE (test::pumpUntil ([shownPanel] { return shownPanel->hasKeyboardFocus (false); }));
     const auto image = window().createComponentSnapshot (window().getLocalBounds(), true, 1.0f);

@@ -75,7 +75,7 @@ protected:
         host = std::make_unique<CanvasHost> (*processor);
         host->setSize (size.getWidth(), size.getHeight());
         shown = std::make_unique<OnDesktop> (*host);
-        pumpMessages (100);
+        ASSERT_TRUE (nodewharf::test::placedAsDrawn (*host));
     }
 
     void render (int blocks)

@@ -78,16 +78,29 @@ inline testing::AssertionResult framedAsDrawn (juce::Component& window)
 }
 
 /** Moves the pointer to the middle of `target` where the server draws it, once JUCE places the window there
-    too, and waits until JUCE sees the pointer over it. */
+    too, and waits until JUCE sees the pointer over it. A window manager may move the window again meanwhile
+    (JUCE then places the target elsewhere than drawn): the pointer follows it, a few times at most. */
 inline testing::AssertionResult pointAt (juce::Component& target)
 {
     const juce::Component::SafePointer<juce::Component> safe (&target);
-    if (auto placed = placedAsDrawn (target); ! placed)
-        return placed;
-    const auto centre = drawnBounds (target).getCentre();
-    if (auto moved = moveTo (centre); ! moved)
-        return moved;
-    if (pumpUntil ([&] { return safe == nullptr || safe->isMouseOver (true); }) && safe != nullptr)
+    juce::Point<int> centre;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (auto placed = placedAsDrawn (target); ! placed)
+            return placed;
+        centre = drawnBounds (target).getCentre();
+        if (auto moved = moveTo (centre); ! moved)
+            return moved;
+        if (! pumpUntil (
+                [&] {
+                    return safe == nullptr || safe->isMouseOver (true)
+                           || drawnBounds (*safe) != safe->getScreenBounds();
+                }))
+            break;
+        if (safe == nullptr || safe->isMouseOver (true))
+            break;
+    }
+    if (safe != nullptr && safe->isMouseOver (true))
         return testing::AssertionSuccess();
     if (safe == nullptr)
         return testing::AssertionFailure() << "it went while the pointer moved to " << centre.toString();

@@ -362,17 +362,24 @@ inline testing::AssertionResult moveTo (juce::Point<int> screen)
            << "the server shows the pointer at " << seen.trim() << ", not at " << screen.toString();
 }
 
+/** Waits until JUCE would take a press near its last one as a click of its own: it counts one within twice
+    its double-click time as one more click of their series, where a person's next press starts anew. */
+inline void waitOutClickSeries()
+{
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto series =
+        juce::RelativeTime::milliseconds (2 * juce::MouseEvent::getDoubleClickTimeout() + 100);
+    pumpUntil ([&] { return juce::Time::getCurrentTime() > mouse.getLastMouseDownTime() + series; });
+}
+
 /** Clicks the real pointer's `button` (1 the left, 3 the right) `clicks` times where it is (a double click for 2)
     and waits until JUCE took the presses and the last release. */
 inline testing::AssertionResult click (int clicks = 1, int button = 1)
 {
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
-    // JUCE counts a press near the last ones within twice its double-click time as one more click of their
-    // series: a quick test would double-click twice in a row where a person's second double click starts anew.
-    const auto series =
-        juce::RelativeTime::milliseconds (2 * juce::MouseEvent::getDoubleClickTimeout() + 100);
+    // A quick test would double-click twice in a row where a person's second double click starts anew.
     if (mouse.getScreenPosition().getDistanceFrom (mouse.getLastMouseDownPosition()) < 8.0f)
-        pumpUntil ([&] { return juce::Time::getCurrentTime() > mouse.getLastMouseDownTime() + series; });
+        waitOutClickSeries();
     const auto pressedBefore = mouse.getLastMouseDownTime();
     if (! xdotool ({ "click", "--repeat", juce::String (clicks), "--delay", "80", juce::String (button) }))
         return testing::AssertionFailure() << "xdotool could not click";

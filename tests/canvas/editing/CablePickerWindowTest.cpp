@@ -65,7 +65,7 @@ TEST_F (CablePickerWindowTest, RingsAndStripFanASocketsCablesAndHoverNamesThem)
                                                                                       : "cable-picker-strip")
                          .existsAsFile());
         picker.close();
-        pumpMessages (50);
+        ASSERT_TRUE (pumpUntil ([&picker] { return ! picker.isOpen(); })) << "the picker stayed open";
     }
 }
 

@@ -108,7 +108,6 @@ protected:
         canvas().grabKeyboardFocus();
         const auto start = tile (id).getScreenBounds().getCentre();
         ASSERT_TRUE (moveTo (start));
-        pumpMessages (50);
         ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
         ASSERT_TRUE (nodewharf::test::pumpUntil (
             [] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
@@ -282,7 +281,7 @@ TEST_F (ModuleDropWindowTest, AltOrEscapeDuringTheDragShowsNoPlanAndPlacesTheMod
                 << "Escape kept the plan";
             ASSERT_TRUE (
                 moveTo (screenPointCentring (kind::chorus, middleOfCable() + juce::Point (16.0f, 0.0f))));
-            pumpMessages (50);
+            pumpMessages();
         }
         EXPECT_TRUE (canvas().getAutoPatchPlan().empty());
         EXPECT_FALSE (canvas().cableInsertionBadge.isVisible());

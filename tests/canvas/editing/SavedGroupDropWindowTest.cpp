@@ -57,13 +57,11 @@ protected:
     {
         const auto start = row.getScreenBounds().getCentre();
         ASSERT_TRUE (moveTo (start));
-        pumpMessages (50);
         ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
         ASSERT_TRUE (nodewharf::test::pumpUntil (
             [] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
             << "JUCE saw no press";
         ASSERT_TRUE (moveTo (start + juce::Point<int> (6, 0)));
-        pumpMessages (30);
         juce::Image picture (juce::Image::ARGB, 120, 30, true);
         picture.clear (picture.getBounds(), juce::Colours::white.withAlpha (0.5f));
         window().startDragging (juce::String (savedGroupDragPrefix) + file.getFullPathName(), &row,
@@ -91,7 +89,7 @@ protected:
             nodewharf::test::pumpUntil (
                 [] { return juce::ModalComponentManager::getInstance()->getModalComponent (0) != nullptr; });
         else
-            pumpMessages (50);
+            pumpMessages();
         auto* alert = dynamic_cast<juce::AlertWindow*> (
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         if (alert == nullptr)

@@ -85,6 +85,26 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    /** Waits until a timer at the pace of `processor`'s interface timer has fired three times, then for the
+        update that timer may have asked for: what the processor had to tell the host by then has been told. */
+    static testing::AssertionResult interfaceSettled (NodewharfAudioProcessor& processor)
+    {
+        struct Probe : juce::Timer
+        {
+            void timerCallback() override { ++fired; }
+            int fired = 0;
+        } probe;
+        probe.startTimer (processor.getTimerInterval (NodewharfAudioProcessor::interfaceTimerId));
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (probe.fired < 3)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return testing::AssertionFailure() << "the probe timer never ran";
+            pumpMessages (1);
+        }
+        return updateDelivered (processor);
+    }
+
     juce::File root;
     ScopedEnvironment environment;
 };

@@ -11,6 +11,7 @@
 #include "standalone/NoOutputDeviceNotice.h"
 #include "standalone/StandaloneWindowRig.h"
 #include "support/ScopedEnvironment.h"
+#include "support/WithoutDesktopChoosers.h"
 
 #include <gtest/gtest.h>
 
@@ -787,24 +788,6 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
 
 namespace
 {
-/** PATH without the folders that hold a desktop chooser program (zenity, kdialog) while it lives: JUCE then
-    shows its own chooser. JUCE asks once per process, so it must come before the first chooser. */
-struct WithoutDesktopChoosers
-{
-    WithoutDesktopChoosers()
-    {
-        juce::StringArray kept;
-        for (const auto& folder :
-             juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
-            if (! juce::File (folder).getChildFile ("zenity").exists()
-                && ! juce::File (folder).getChildFile ("kdialog").exists())
-                kept.add (folder);
-        environment.set ("PATH", kept.joinIntoString (":").toRawUTF8());
-    }
-
-    ScopedEnvironment environment;
-};
-
 template <typename Part>
 Part* findPart (juce::Component& root)
 {

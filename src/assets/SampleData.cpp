@@ -196,8 +196,13 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
         return tooLargeMessage;
     if (refusal == FileRefusal::notRegular)
         return missingOrNotRegular (file);
-    if (refusal != FileRefusal::none)
+    if (refusal == FileRefusal::missing)
         return missingMessage;
+    // There, but not to be opened: saying it is missing would send the user looking for it.
+    if (refusal != FileRefusal::none)
+        return unreadableMessage
+               + juce::String (file.hasReadAccess() ? " It could not be opened."
+                                                    : " You do not have permission to read it.");
     return decodeSampleFile (reader.get(), out, withOctaves);
 }
 } // namespace nodewharf

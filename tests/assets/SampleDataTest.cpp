@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nodewharf;
 
@@ -253,4 +255,26 @@ TEST (SampleData, LoadsOnlyRegularAudioFiles)
         EXPECT_EQ (loadSampleFile (c.file, kept, false), c.message);
         EXPECT_EQ (kept, out);
     }
+}
+
+// A sample that is there but closed to its reader is not "missing": the user would look for a file they have.
+// Root reads every file, so the load runs in a child process that gives up root first.
+TEST (SampleData, AFileItsReaderMayNotOpenIsNotCalledMissing)
+{
+    test::TemporaryFolder folder;
+    juce::AudioBuffer<float> mono (1, 480);
+    mono.clear();
+    const auto wav = writeWav (folder.get().getChildFile ("closed.wav"), mono);
+    ASSERT_EQ (chmod (wav.getFullPathName().toRawUTF8(), 0), 0);
+    const auto nobody = (uid_t) 65534;
+    EXPECT_EXIT (
+        {
+            if (getuid() == 0 && (setgid (nobody) != 0 || setuid (nobody) != 0))
+                _exit (2);
+            SampleDataPtr out;
+            std::fprintf (stderr, "%s\n", loadSampleFile (wav, out, false).toRawUTF8());
+            _exit (out == nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode (0),
+        "This file could not be read as audio\\. You do not have permission to read it\\.");
 }

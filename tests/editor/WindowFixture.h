@@ -2,6 +2,7 @@
 
 #include "editor/NodewharfAudioProcessorEditor.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/settings/GlobalSettings.h"
 #include "support/WindowTestRig.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,14 @@ protected:
         return *found;
     }
 
+    // Before the processor reads them: each test starts from a first start's settings, as under CTest, where
+    // each test has a process of its own, so one that chose a cable picker or a zoom leaves it to no other.
+    const bool settingsCleared = []
+    {
+        const torvel::GlobalSettings settings;
+        return juce::File (settings.getSettingsFile()).deleteFile()
+               && juce::File (settings.getMakerSettingsFile()).deleteFile();
+    }();
     std::unique_ptr<NodewharfAudioProcessor> processor = std::make_unique<NodewharfAudioProcessor>();
     std::unique_ptr<NodewharfAudioProcessorEditor> editor;
 };

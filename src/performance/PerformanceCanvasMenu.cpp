@@ -237,9 +237,9 @@ juce::PopupMenu& PerformanceCanvas::buildContextMenu (juce::PopupMenu& menu, std
                              whenCurrent (target,
                                           [id] (PerformanceCanvas& canvas)
                                           {
-                                              const auto found = canvas.elementComponents.find (-id);
-                                              if (found != canvas.elementComponents.end())
-                                                  found->second->editTextOnDoubleClick();
+                                              const auto shownElement = canvas.elementComponents.find (-id);
+                                              if (shownElement != canvas.elementComponents.end())
+                                                  shownElement->second->editTextOnDoubleClick();
                                           }));
     return menu;
 }

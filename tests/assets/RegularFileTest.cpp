@@ -57,7 +57,9 @@ TEST (RegularFile, OnlyRegularFilesWithinTheLimitAreOpenedAndNothingBlocks)
         EXPECT_EQ (read, c.refusal);
         EXPECT_EQ (stream != nullptr, c.refusal == FileRefusal::none);
         if (stream != nullptr)
+        {
             EXPECT_EQ (stream->getTotalLength(), c.size);
+        }
         EXPECT_EQ ((juce::int64) bytes.getSize(), c.size);
     }
 }

@@ -77,9 +77,11 @@ protected:
                 canvas->getChildren().begin(), canvas->getChildren().end(),
                 [&] (juce::Component* c) { return c->isVisible() && c->getBounds().contains (probe); });
             if (image.getBounds().contains (probe) && ! underChild)
+            {
                 EXPECT_TRUE (test::isNear (image.getPixelAt (probe.x, probe.y),
                                            makeModulePaintState (m).moduleColour, 24))
                     << "module " << m.id;
+            }
         }
     }
 
@@ -146,7 +148,9 @@ TEST_F (ImageRefreshFixture, TheModulesNearestThePointerOrTheViewsCentreSharpenF
     { return canvas->moduleScreenBounds (id).getCentre().getDistanceFrom (centre); };
     for (const auto& m : visibleModules())
         if (std::find (refresh.rendered.begin(), refresh.rendered.end(), m.id) == refresh.rendered.end())
+        {
             EXPECT_GE (distance (m.id), distance (refresh.rendered.front())) << "module " << m.id;
+        }
 }
 } // namespace
 } // namespace nodewharf

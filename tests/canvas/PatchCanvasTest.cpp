@@ -204,12 +204,14 @@ TEST_F (CanvasFixture, TheSmallModulesOfAFittedViewShowWhatMovedOnEveryThirdStep
         for (const auto& frames : asked)
             EXPECT_EQ (frames.size(), slow ? 2u : 6u);
         if (slow)
+        {
             for (int frame = 1; frame <= 6; ++frame)
                 EXPECT_EQ (std::count_if (asked.begin(), asked.end(),
                                           [frame] (const std::vector<int>& f)
                                           { return std::find (f.begin(), f.end(), frame) != f.end(); }),
                            1)
                     << "one module a step, frame " << frame;
+        }
     }
 }
 

@@ -251,19 +251,19 @@ TEST_F (HostedPluginsRestartWindowTest, ARestoredVst3EditorFollowsEveryZoom)
     {
         SCOPED_TRACE (what);
         step();
-        juce::Point<int> shown, room;
+        juce::Point<int> editorSize, room;
         const auto fits = pumpUntil (
             [&]
             {
                 auto& s = surface (effectId);
                 auto* pluginEditor = canvas().getHostEditor (effectId)->getEditor()->getPluginEditor();
-                shown = { pluginEditor->getWidth(), pluginEditor->getHeight() };
+                editorSize = { pluginEditor->getWidth(), pluginEditor->getHeight() };
                 room = { s.getWidth(), s.getHeight() };
                 return s.getPreviewState() == hostNative::NavigationSurface::noPreview
-                       && s.isNativeWindowShowing() && std::abs (shown.x - room.x) <= 2
-                       && std::abs (shown.y - room.y) <= 2;
+                       && s.isNativeWindowShowing() && std::abs (editorSize.x - room.x) <= 2
+                       && std::abs (editorSize.y - room.y) <= 2;
             });
-        EXPECT_TRUE (fits) << "the editor is " << shown.toString() << " in " << room.toString();
+        EXPECT_TRUE (fits) << "the editor is " << editorSize.toString() << " in " << room.toString();
         EXPECT_EQ (surface (effectId).getScalingMode(), hostNative::Surface::pluginScales);
         EXPECT_FALSE (surface (effectId).getHorizontalBar().isVisible());
     }
@@ -502,17 +502,17 @@ TEST_F (HostedPluginsRestartWindowTest, AFitLeavesNoStaleScrollBarsBehind)
             const auto area = editor->getLocalArea (&s, s.getLocalBounds());
             const auto onScreen = area + editor->getScreenPosition();
             const auto plugin = nodewharf::test::findPluginWindow (s.getEditorWindow()).visibleScreenBounds;
-            const auto shown = grab (onScreen, "hosted-vst2-bars-after-fit");
+            const auto onScreenImage = grab (onScreen, "hosted-vst2-bars-after-fit");
             const auto drawn = editor->createComponentSnapshot (area, false);
-            if (! shown.isValid() || shown.getBounds() != drawn.getBounds())
+            if (! onScreenImage.isValid() || onScreenImage.getBounds() != drawn.getBounds())
                 return false;
             stale = 0;
-            for (int y = 0; y < shown.getHeight(); ++y)
-                for (int x = 0; x < shown.getWidth(); ++x)
+            for (int y = 0; y < onScreenImage.getHeight(); ++y)
+                for (int x = 0; x < onScreenImage.getWidth(); ++x)
                 {
                     if (plugin.contains (onScreen.getPosition() + juce::Point (x, y)))
                         continue;
-                    const auto p = shown.getPixelAt (x, y), q = drawn.getPixelAt (x, y);
+                    const auto p = onScreenImage.getPixelAt (x, y), q = drawn.getPixelAt (x, y);
                     stale += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
                                          + std::abs (p.getBlue() - q.getBlue())
                                      > 60

@@ -416,7 +416,9 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
         // The box closes at a message that the click posts.
         pumpMessages();
         if (sawEarlyClick)
+        {
             EXPECT_NE (findPicker(), nullptr) << "a click beside within 200 ms closed it";
+        }
         if (findPicker() != nullptr)
         {
             ASSERT_TRUE (pumpUntil ([&] { return juce::Time::getMillisecondCounter() > opened + 250; }));

@@ -89,7 +89,9 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         ASSERT_TRUE (moveTo (centre));
         pumpMessages();
         if (juce::Time::getMillisecondCounter() - moved < (juce::uint32) WindowTooltips::restingDelayMs)
+        {
             EXPECT_FALSE (tooltips->isVisible()) << "shown before the pointer rested";
+        }
         // Generous: the resting delay is 0.7 s, but a loaded machine may starve the tooltip timer.
         ASSERT_TRUE (pumpUntil ([&] { return tooltips->isVisible(); }));
         EXPECT_EQ (tooltips->getTipFor (target), c.tip);

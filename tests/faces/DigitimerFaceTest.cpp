@@ -176,7 +176,9 @@ TEST (DigitimerFace, ABypassedDigitimerDrawsItsControlsAtHalfOpacity)
         const auto layers = context.ofKind (Recorder::Kind::beginLayer);
         ASSERT_EQ (layers.size(), bypassed ? 1u : 0u);
         if (bypassed)
+        {
             EXPECT_NEAR (layers[0]->colour.getFloatAlpha(), 0.5f, 0.01f);
+        }
         // Everything the control draws lies inside its layer.
         EXPECT_EQ (context.ofKind (Recorder::Kind::endLayer).size(), layers.size());
     }

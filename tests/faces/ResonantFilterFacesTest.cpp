@@ -127,7 +127,9 @@ TEST (ResonantFilterFace, TheQuadPeakMarksItsFourPeaksOnTheirCurves)
     const auto rightDots = recorder.fillsOfColour (sides[1]);
     for (const auto* dot : rightDots)
         if (dot->bounds.getWidth() < 5.1f)
+        {
             EXPECT_NEAR (dot->bounds.getCentreY(), plot.getBottom(), 0.1f);
+        }
     EXPECT_NE (recorder.findText ("L"), nullptr);
     EXPECT_NE (recorder.findText ("R"), nullptr);
 }

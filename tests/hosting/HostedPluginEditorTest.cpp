@@ -153,7 +153,9 @@ TEST_F (HostedPluginEditorTest, TheProgramsXErrorHandlerIsBackWhenAPluginsEditor
         EXPECT_EQ (currentErrorHandler(), &pluginsErrorHandler) << "the plug-in set its own";
         editor.reset();
         if (inEditor)
+        {
             EXPECT_EQ (currentErrorHandler(), program) << "back when the editor went";
+        }
 
         XSetErrorHandler (pluginsErrorHandler); // the plug-in sets it again while it lives
         plugin->releaseFromRuntime();

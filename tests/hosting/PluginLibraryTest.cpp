@@ -103,7 +103,9 @@ TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnceAndIsKeptAside
         ASSERT_EQ (lstat (file.getFullPathName().toRawUTF8(), &made), 0);
         const auto regular = S_ISREG (made.st_mode);
         if (regular)
+        {
             ASSERT_TRUE (file.copyFileTo (original));
+        }
 
         EXPECT_EQ (findInPluginLibrary (plugin (2)).has_value(), c.found > 0);
         BrowserState state;
@@ -117,7 +119,9 @@ TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnceAndIsKeptAside
         {
             EXPECT_EQ (kept.st_mode & S_IFMT, made.st_mode & S_IFMT) << "moved, not copied";
             if (regular)
+            {
                 EXPECT_TRUE (aside.hasIdenticalContentTo (original));
+            }
         }
 
         // What the next scan found is written, and the file set aside stays as it was.
@@ -130,7 +134,9 @@ TEST_F (PluginLibraryFiles, WhatIsNoListFileGivesAnEmptyListAtOnceAndIsKeptAside
             EXPECT_EQ (written.getNumTypes(), c.found + 1);
         }
         if (c.keptAside && regular)
+        {
             EXPECT_TRUE (aside.hasIdenticalContentTo (original));
+        }
         EXPECT_EQ (data.findChildFiles (juce::File::findFilesAndDirectories, false, "*.unreadable*").size(),
                    c.keptAside ? 1 : 0);
     }

@@ -154,16 +154,6 @@ juce::AlertWindow* openMessageBox()
     return box;
 }
 
-/** The message box's button that reads `text`. */
-juce::Button* boxButton (juce::AlertWindow& box, const juce::String& text)
-{
-    for (auto* child : box.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child);
-            button != nullptr && button->getButtonText() == text)
-            return button;
-    return nullptr;
-}
-
 /** Where the keys go, as JUCE and the server see it, for a failure's message. */
 juce::String keysFacts (juce::TopLevelWindow& window)
 {

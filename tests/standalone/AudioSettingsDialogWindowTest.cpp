@@ -255,7 +255,9 @@ TEST (AudioSettingsDialog, ChoosingADeviceTypeOpensItsDefaultDevice)
     devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test A"));
     devices.addAudioDeviceType (std::make_unique<ChoiceDeviceType> ("Test B"));
     devices.setCurrentAudioDeviceType ("Test A", true);
-    ASSERT_EQ (devices.setAudioDeviceSetup ({ "Card 2", "Card 2" }, true), "");
+    juce::AudioDeviceManager::AudioDeviceSetup cardTwo;
+    cardTwo.outputDeviceName = cardTwo.inputDeviceName = "Card 2";
+    ASSERT_EQ (devices.setAudioDeviceSetup (cardTwo, true), "");
     torvel::TorvelAudioDeviceSelectorComponent selector (devices, 0, 2, false);
     selector.setSize (500, 600);
 

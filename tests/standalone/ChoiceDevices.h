@@ -12,8 +12,9 @@ class ChoiceDevice : public juce::AudioIODevice
 {
 public:
     /** A device whose open fails with `openError` when it is not empty. */
-    ChoiceDevice (const juce::String& name, const juce::String& type, const juce::String& openError = {})
-        : juce::AudioIODevice (name, type)
+    ChoiceDevice (const juce::String& deviceName, const juce::String& deviceType,
+                  const juce::String& openError = {})
+        : juce::AudioIODevice (deviceName, deviceType)
         , error (openError)
     {
     }

@@ -79,9 +79,9 @@ void MessageBoxLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& 
 }
 
 MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::String& message,
-                                    juce::MessageBoxIconType icon, juce::Component* associatedComponent)
-    : juce::AlertWindow (title, message, icon, associatedComponent)
-    , owner (associatedComponent)
+                                    juce::MessageBoxIconType icon, juce::Component* associated)
+    : juce::AlertWindow (title, message, icon, associated)
+    , owner (associated)
 {
     setLookAndFeel (&look.get());
 }

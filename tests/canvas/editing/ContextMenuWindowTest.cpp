@@ -250,7 +250,7 @@ protected:
 TEST_F (ContextMenuWindowTest, ARightClickShowsTheModuleMenuInsideTheWindowAndItsItemActs)
 {
     openWithModules();
-    nodewharf::test::OnDesktop shown (*editor);
+    nodewharf::test::OnDesktop onDesktop (*editor);
     rightClick (onScreen ({ 600.0f, 84.0f }));
     ASSERT_TRUE (menuOpens());
     EXPECT_TRUE (window().getScreenBounds().contains (openMenu()->getScreenBounds()));
@@ -269,7 +269,7 @@ TEST_F (ContextMenuWindowTest, ARightClickShowsTheModuleMenuInsideTheWindowAndIt
 TEST_F (ContextMenuWindowTest, ARightClickOnAControlShowsItsParameterMenu)
 {
     openWithModules();
-    nodewharf::test::OnDesktop shown (*editor);
+    nodewharf::test::OnDesktop onDesktop (*editor);
     const auto& lfo = *findModuleById (canvas().getState().patch, 1);
     const auto local = controlHitBounds (lfo, lfoModule::rate).getCentre() * moduleScaleForKind (lfo.kind);
     rightClick (onScreen ({ lfo.x + local.x, lfo.y + local.y }));
@@ -283,10 +283,10 @@ TEST_F (ContextMenuWindowTest, ARightClickOnAControlShowsItsParameterMenu)
 
 TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTheBareCableItsPress)
 {
-    nodewharf::test::WindowManager manager;
-    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    nodewharf::test::WindowManager windowManager;
+    ASSERT_TRUE (windowManager.started) << "openbox is missing: scripts/install-deps.sh installs it";
     openWithCableOverKnob();
-    nodewharf::test::OnDesktop shown (*editor);
+    nodewharf::test::OnDesktop onDesktop (*editor);
     ASSERT_EQ (cables().size(), 1u);
 
     rightClick (knobOnScreen());

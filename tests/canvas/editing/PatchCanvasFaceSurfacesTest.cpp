@@ -1255,7 +1255,9 @@ TEST_F (SurfaceGestures, ThePlayButtonAsksForThePreviewTheEngineDoesNotPlay)
         const auto unlit = brightness();
         publishPlaying (c.playing);
         if (c.playing)
+        {
             EXPECT_GT (brightness(), unlit + 0.2f) << "lit while the engine plays";
+        }
         switches.clear();
         click (face (button.getCentre()));
         if (! c.play)

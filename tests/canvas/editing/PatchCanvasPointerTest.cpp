@@ -317,10 +317,10 @@ TEST_F (CableOverAFace, FaceElementsUnderACableTakeThePressTheHoverAndTheCursor)
     using Cursor = juce::MouseCursor;
     Patch sample;
     const auto& filter = addModule (sample, kind::filter, filterId);
-    const auto knob = controlBounds (filter, cutoff).getCentre();
+    const auto knobCentre = controlBounds (filter, cutoff).getCentre();
     DocumentState sampleState;
     sampleState.patch = sample;
-    const auto valueBox = parameterValueBoxBounds (sampleState, filter, cutoff, {}).getCentre();
+    const auto valueBoxCentre = parameterValueBoxBounds (sampleState, filter, cutoff, {}).getCentre();
 
     enum class Under
     {
@@ -344,13 +344,13 @@ TEST_F (CableOverAFace, FaceElementsUnderACableTakeThePressTheHoverAndTheCursor)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        loadCableOver (c.under == Under::valueBox ? valueBox : knob);
+        loadCableOver (c.under == Under::valueBox ? valueBoxCentre : knobCentre);
         // A drag on the bare cable pans the view: the point is found anew for each gesture.
         const auto pointNow = [&]
         {
             return c.under == Under::bareCable ? canvas->canvasToScreen (cablePoint (0.2f))
-                   : c.under == Under::knob    ? onFilter (knob)
-                                               : onFilter (valueBox);
+                   : c.under == Under::knob    ? onFilter (knobCentre)
+                                               : onFilter (valueBoxCentre);
         };
         const auto point = pointNow();
         ASSERT_EQ (canvas->moduleIdAt (point), c.under == Under::bareCable ? 0 : filterId);

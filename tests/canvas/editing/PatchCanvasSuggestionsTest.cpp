@@ -312,7 +312,9 @@ TEST_F (SuggestionCardsTest, TheCardFitsTheCanvasOrHides)
         EXPECT_EQ (card().getBottom(), c.height - 14);
         EXPECT_EQ (card().getTextArea().isEmpty(), ! c.text);
         if (! c.text)
+        {
             EXPECT_EQ (card().getWidth(), c.width - 28);
+        }
         EXPECT_TRUE (card().getLocalBounds().contains (card().primaryButton.getBounds()));
         EXPECT_TRUE (card().getLocalBounds().contains (card().dismissButton.getBounds()));
         EXPECT_FALSE (card().primaryButton.getBounds().intersects (card().dismissButton.getBounds()));

@@ -108,7 +108,9 @@ TEST (HostPanel, HeaderAccessoryLeavesRoomForTheTitle)
         const auto recording = RecordingGraphicsContext::record (on.panel);
         if (const auto* title = recording->findText ("Plugin Library");
             title != nullptr && c.expectedWidth > 0)
+        {
             EXPECT_LE (title->bounds.getRight(), (float) field.getX() - 10.0f + 0.5f);
+        }
     }
 }
 

@@ -149,8 +149,10 @@ TEST (FactoryBank, TheShippedFilesAreWhatItsSourcesWrite)
     EXPECT_EQ (shippedNames, oursNames) << "scripts/write-factory-presets.sh writes them again";
     for (const auto& [name, file] : ours)
         if (const auto found = shipped.find (name); found != shipped.end())
+        {
             EXPECT_TRUE (file.hasIdenticalContentTo (found->second))
                 << name << ": run scripts/write-factory-presets.sh";
+        }
     written.deleteRecursively();
 }
 

@@ -126,7 +126,17 @@ std::unique_ptr<juce::ZipFile> openArchive (const juce::File& archive, juce::Str
         error = "Preset archive refused: it is larger than " + mebibytes (maximumArchiveBytes);
         return nullptr;
     }
-    auto zip = std::make_unique<juce::ZipFile> (archive);
+    // Read through a file opened as a regular one only: swapped for a FIFO since the check, it would block.
+    auto refusal = nodewharf::FileRefusal::none;
+    auto stream = nodewharf::openRegularFile (archive, maximumArchiveBytes, refusal);
+    if (stream == nullptr)
+    {
+        error = refusal == nodewharf::FileRefusal::tooLarge
+                    ? "Preset archive refused: it is larger than " + mebibytes (maximumArchiveBytes)
+                    : juce::String ("Could not read preset archive");
+        return nullptr;
+    }
+    auto zip = std::make_unique<juce::ZipFile> (stream.release(), true);
     if (zip->getNumEntries() == 0)
     {
         error = "Preset archive is empty or invalid";

@@ -173,26 +173,41 @@ protected:
                     format == "VST" ? vst2s : (format == "VST3" ? vst3s : juce::StringArray());
                 return result;
             });
-        clickAt (findButton (list, "Scan New")->getScreenBounds().getCentre());
-        ASSERT_TRUE (pumpUntil ([&] { return ! list.isScanning(); }, scanBoundMs));
         juce::StringArray listed;
+        const auto everyFileListed = [&]
+        {
+            listed.clear();
+            for (const auto& row : list.getVisibleRows())
+                if (! row.failed)
+                    listed.add (row.fileOrIdentifier);
+            for (const auto& files : { vst2s, vst3s })
+                for (const auto& file : files)
+                    if (! listed.contains (file))
+                        return false;
+            return true;
+        };
+        // The click starts the scan at a later event, and the worker's probes take long under the sanitizers:
+        // the wait ends when every file is listed or a scan seen running has ended.
+        clickAt (findButton (list, "Scan New")->getScreenBounds().getCentre());
+        auto started = false;
         pumpUntil (
             [&]
             {
-                listed.clear();
-                for (const auto& row : list.getVisibleRows())
-                    if (! row.failed)
-                        listed.add (row.fileOrIdentifier);
-                for (const auto& files : { vst2s, vst3s })
-                    for (const auto& file : files)
-                        if (! listed.contains (file))
-                            return false;
-                return true;
-            });
-        for (const auto& file : vst2s)
-            EXPECT_TRUE (listed.contains (file)) << file;
-        for (const auto& file : vst3s)
-            EXPECT_TRUE (listed.contains (file)) << file;
+                started = started || list.isScanning();
+                return everyFileListed() || (started && ! list.isScanning());
+            },
+            scanBoundMs);
+        // The rows follow the scan's end at a later message.
+        pumpUntil (everyFileListed);
+        // What the list and the worker said, for a file that is missing from it.
+        juce::String seen;
+        for (const auto& row : list.getVisibleRows())
+            seen << "\n  " << (row.failed ? "failed: " : "found: ") << row.fileOrIdentifier;
+        const auto log = pluginHostLogFile().loadFileAsString().getLastCharacters (4000);
+        for (const auto& files : { vst2s, vst3s })
+            for (const auto& file : files)
+                EXPECT_TRUE (listed.contains (file)) << file << "\nrows:" << seen << "\nthe worker's log:\n"
+                                                     << log;
     }
 
     /** Loads the visible row of `file` into the module the library was opened for. */

@@ -108,32 +108,24 @@ ArchiveContents inspectArchive (juce::ZipFile& zip)
     return contents;
 }
 
-// Opens the archive after checking its size; the refusal in `error` otherwise.
+// Opens the archive, a regular file within the size limit, read through the descriptor that was checked (one
+// swapped for a FIFO after a check would block); the refusal in `error` otherwise.
 std::unique_ptr<juce::ZipFile> openArchive (const juce::File& archive, juce::String& error)
 {
-    const auto size = nodewharf::regularFileSize (archive).value_or (0);
-    if (size <= 0)
+    auto refusal = nodewharf::FileRefusal::none;
+    auto stream = nodewharf::openRegularFile (archive, maximumArchiveBytes, refusal);
+    if (refusal == nodewharf::FileRefusal::tooLarge)
+    {
+        error = "Preset archive refused: it is larger than " + mebibytes (maximumArchiveBytes);
+        return nullptr;
+    }
+    if (stream == nullptr || stream->getTotalLength() <= 0)
     {
         // The reason a FIFO, a device or a folder gives, in the form of this message's other refusals.
         const auto reason = nodewharf::whyNotARegularFile (archive).trimCharactersAtEnd (".");
         error = "Could not read preset archive";
         if (reason.isNotEmpty())
             error << ": " << reason.substring (0, 1).toLowerCase() << reason.substring (1);
-        return nullptr;
-    }
-    if (size > maximumArchiveBytes)
-    {
-        error = "Preset archive refused: it is larger than " + mebibytes (maximumArchiveBytes);
-        return nullptr;
-    }
-    // Read through a file opened as a regular one only: swapped for a FIFO since the check, it would block.
-    auto refusal = nodewharf::FileRefusal::none;
-    auto stream = nodewharf::openRegularFile (archive, maximumArchiveBytes, refusal);
-    if (stream == nullptr)
-    {
-        error = refusal == nodewharf::FileRefusal::tooLarge
-                    ? "Preset archive refused: it is larger than " + mebibytes (maximumArchiveBytes)
-                    : juce::String ("Could not read preset archive");
         return nullptr;
     }
     auto zip = std::make_unique<juce::ZipFile> (stream.release(), true);

@@ -32,22 +32,27 @@ bool poolTurnsPass (int turns)
 {
     struct Probe : juce::TimeSliceClient
     {
+        explicit Probe (int wanted)
+            : turnsWanted (wanted)
+        {
+        }
         int useTimeSlice() override
         {
-            ++calls;
+            if (++calls >= turnsWanted)
+                done.signal();
             return 50;
         }
+        const int turnsWanted;
         std::atomic<int> calls { 0 };
-    } probe;
+        juce::WaitableEvent done;
+    } probe (turns);
     auto pool = DelayHistory::currentPool();
     if (pool == nullptr)
         return false;
     pool->thread().addTimeSliceClient (&probe);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-    while (probe.calls < turns && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    const auto passed = probe.done.wait (30000);
     pool->thread().removeTimeSliceClient (&probe);
-    return probe.calls >= turns;
+    return passed;
 }
 } // namespace
 

@@ -19,6 +19,9 @@
 // manager, driven with the real pointer and keyboard (xdotool), closed and opened again, with screenshots.
 
 using namespace nodewharf;
+using nodewharf::test::buttonReading;
+using nodewharf::test::findPart;
+using nodewharf::test::isOnTop;
 using nodewharf::test::listTree;
 using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
@@ -778,17 +781,6 @@ TEST (PresetsWindow, TheFactoryBankOnAFreshProfileIsListedFoundLoadedSteppedAndK
 
 namespace
 {
-template <typename Part>
-Part* findPart (juce::Component& root)
-{
-    if (auto* part = dynamic_cast<Part*> (&root))
-        return part;
-    for (auto* child : root.getChildren())
-        if (auto* part = findPart<Part> (*child))
-            return part;
-    return nullptr;
-}
-
 /** JUCE's own file chooser, once it shows in `window`, or null. */
 juce::FileChooserDialogBox* openChooser (juce::Component& window)
 {
@@ -801,25 +793,6 @@ juce::FileChooserDialogBox* openChooser (juce::Component& window)
         },
         5000);
     return chooser;
-}
-
-/** Whether a click at the middle of `part` reaches it, not something drawn over it. */
-bool isOnTop (juce::Component& part)
-{
-    auto& window = *part.getTopLevelComponent();
-    const auto* hit = window.getComponentAt (window.getLocalPoint (&part, part.getLocalBounds().getCentre()));
-    return hit != nullptr && (hit == &part || part.isParentOf (hit));
-}
-
-juce::TextButton* buttonReading (juce::Component& parent, const juce::String& text)
-{
-    if (auto* button = dynamic_cast<juce::TextButton*> (&parent);
-        button != nullptr && button->getButtonText() == text)
-        return button;
-    for (auto* child : parent.getChildren())
-        if (auto* button = buttonReading (*child, text))
-            return button;
-    return nullptr;
 }
 } // namespace
 

@@ -186,18 +186,6 @@ TEST (NoOutputDeviceNotice, AFittedViewKeepsItsModulesClearOfTheNotice)
     expectClear ("the Fit button's");
 }
 
-namespace
-{
-/** Whether a press at the middle of `part`, where the server draws it, reaches it and not what lies over it. */
-bool takesClicksAtItsMiddle (juce::Component& part)
-{
-    auto& top = *part.getTopLevelComponent();
-    const auto* hit = top.getComponentAt (top.getLocalArea (&part, part.getLocalBounds()).getCentre());
-    return hit != nullptr && (hit == &part || part.isParentOf (hit));
-}
-
-} // namespace
-
 // The card lies in the window's layers right above the canvas: the settings panel's last rows, scrolled to
 // the end, lie over it and take a click; the status line shows above its band; a module added from the picker
 // in the band or from a browser tile on the fitted patch lands clear of it.
@@ -313,7 +301,7 @@ TEST (NoOutputDeviceNotice, LiesUnderThePanelsAndKeepsTheStatusLineAndNewModules
         SCOPED_TRACE (row->getName());
         EXPECT_TRUE (notice->getScreenBounds().intersects (row->getScreenBounds()))
             << "the card no longer lies under the row: the check shows nothing";
-        EXPECT_TRUE (takesClicksAtItsMiddle (*row)) << "the card takes the row's clicks";
+        EXPECT_TRUE (nodewharf::test::isOnTop (*row)) << "the card takes the row's clicks";
     }
     // The panel and its dim lie over the card: nowhere does the screen show its button's bright gold.
     ASSERT_TRUE (nodewharf::test::screenSettles (nodewharf::test::drawnBounds (*w.window)));

@@ -6,21 +6,11 @@
 #include <gtest/gtest.h>
 
 using namespace nodewharf;
+using nodewharf::test::buttonReading;
 using nodewharf::test::pumpUntil;
 
 namespace
 {
-
-juce::TextButton* buttonReading (juce::Component& root, const juce::String& text)
-{
-    if (auto* button = dynamic_cast<juce::TextButton*> (&root);
-        button != nullptr && button->getButtonText() == text)
-        return button;
-    for (auto* child : root.getChildren())
-        if (auto* found = buttonReading (*child, text))
-            return found;
-    return nullptr;
-}
 
 /** JUCE's own file chooser, a window of its own, or null. */
 juce::FileChooserDialogBox* openChooser()

@@ -122,4 +122,24 @@ Part* findPart (juce::Component& root)
             return found;
     return nullptr;
 }
+
+/** Whether a press at the middle of `part` reaches it, not something drawn over it. */
+inline bool isOnTop (juce::Component& part)
+{
+    auto& top = *part.getTopLevelComponent();
+    const auto* hit = top.getComponentAt (top.getLocalArea (&part, part.getLocalBounds()).getCentre());
+    return hit != nullptr && (hit == &part || part.isParentOf (hit));
+}
+
+/** The first text button at or below `root` that reads `text`, or null. */
+inline juce::TextButton* buttonReading (juce::Component& root, const juce::String& text)
+{
+    if (auto* button = dynamic_cast<juce::TextButton*> (&root);
+        button != nullptr && button->getButtonText() == text)
+        return button;
+    for (auto* child : root.getChildren())
+        if (auto* found = buttonReading (*child, text))
+            return found;
+    return nullptr;
+}
 } // namespace nodewharf::test

@@ -230,6 +230,18 @@ protected:
         return runRenderer (arguments);
     }
 
+    /** A patch of one output module, written into the folder as `name`: quick to render, silent. */
+    juce::File writeOutputOnlyPatch (const juce::String& name) const
+    {
+        TestPatch patch;
+        patch.add (kind::output);
+        DocumentState state;
+        state.patch = patch.patch;
+        const auto file = folder.getChildFile (name);
+        writePatch (file, *writePatchXml (state, folder.getFullPathName()));
+        return file;
+    }
+
     static constexpr double inputRate = 44100.0;
     static constexpr int inputFrames = 4410;
     juce::File folder = juce::File::createTempFile ("render");
@@ -616,12 +628,7 @@ TEST_F (RenderTool, ReplacesARegularFileWholeAndLeavesAnythingElseAsItWas)
 TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
 {
     // Files the render reads, all named .wav so that the output's extension is not what refuses them.
-    TestPatch patch;
-    patch.add (kind::output);
-    DocumentState state;
-    state.patch = patch.patch;
-    const auto patchFile = folder.getChildFile ("patch.wav");
-    writePatch (patchFile, *writePatchXml (state, folder.getFullPathName()));
+    const auto patchFile = writeOutputOnlyPatch ("patch.wav");
     juce::MidiFile midi;
     midi.addTrack (juce::MidiMessageSequence());
     const auto midiFile = folder.getChildFile ("midi.wav");
@@ -791,12 +798,7 @@ TEST_F (RenderTool, AMidiFileWithAHugeTimeStopsAtTheLimit)
     if (isEffectEdition)
         GTEST_SKIP() << "the effect lasts as long as its input";
     // An output module alone renders quickly, so the hour of the limit takes a moment at 8 kHz.
-    TestPatch patch;
-    patch.add (kind::output);
-    DocumentState state;
-    state.patch = patch.patch;
-    const auto patchFile = folder.getChildFile ("quiet.qsp");
-    writePatch (patchFile, *writePatchXml (state, folder.getFullPathName()));
+    const auto patchFile = writeOutputOnlyPatch ("quiet.qsp");
 
     const auto wav = folder.getChildFile ("long.wav");
     const auto run =

@@ -4,6 +4,7 @@
 #include "framework/platform/InstalledFolders.h"
 #include "framework/platform/SpecialFolders.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TestPluginFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,9 @@ protected:
         restored bypass only from it, so it has then heard of every change made so far. */
     static testing::AssertionResult updateDelivered (NodewharfAudioProcessor& processor)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 20000;
-        while (processor.isUpdatePending())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return testing::AssertionFailure() << "the processor's update never ran";
-            pumpMessages (1);
-        }
-        return testing::AssertionSuccess();
+        if (pumpMessagesUntil ([&processor] { return ! processor.isUpdatePending(); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the processor's update never ran";
     }
 
     /** Waits until a timer at the pace of `processor`'s interface timer has fired three times, then for the
@@ -95,13 +91,8 @@ protected:
             int fired = 0;
         } probe;
         probe.startTimer (processor.getTimerInterval (NodewharfAudioProcessor::interfaceTimerId));
-        const auto end = juce::Time::getMillisecondCounter() + 20000;
-        while (probe.fired < 3)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return testing::AssertionFailure() << "the probe timer never ran";
-            pumpMessages (1);
-        }
+        if (! pumpMessagesUntil ([&probe] { return probe.fired >= 3; }))
+            return testing::AssertionFailure() << "the probe timer never ran";
         return updateDelivered (processor);
     }
 

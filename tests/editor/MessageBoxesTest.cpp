@@ -166,11 +166,15 @@ TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
     window.setContentNonOwned (&content, true);
     window.setTopLeftPosition (480, 300);
     window.setVisible (true);
-    // The server maps the window small first; the window manager then frames and places it.
+    // The server maps the window small first; the window manager then frames and places it. On a loaded
+    // machine openbox now and then frames it before JUCE's size reaches it and keeps a size of its own: the
+    // window asks again, as it would at its next resize.
     ASSERT_TRUE (nodewharf::test::pumpUntil (
         [&window]
         {
             const auto drawn = steadyShownBounds (window);
+            if (! drawn.isEmpty() && (drawn.getWidth() < 900 || drawn.getHeight() < 560))
+                window.getPeer()->setBounds (window.getPeer()->getBounds(), false);
             return drawn.getWidth() >= 900 && drawn.getHeight() >= 560;
         }))
         << nodewharf::test::shownBounds (window).toString();

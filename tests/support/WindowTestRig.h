@@ -303,29 +303,37 @@ struct WindowManager
     WindowManager()
     {
         const auto before = windowManagerCheckWindow();
+        // openbox names its window on the root early in its start, but a window mapped before it has finished
+        // starting may never be shown (on a loaded machine, now and then): it runs its startup command last.
+        ready.deleteFile();
         if (! process.start (juce::StringArray { "setpriv", "--pdeathsig", "KILL", "openbox", "--replace",
-                                                 "--sm-disable" }))
+                                                 "--sm-disable", "--startup",
+                                                 "touch " + ready.getFullPathName().quoted ('\'') }))
             return;
         juce::String now;
         started = pumpUntil (
             [&]
             {
                 now = windowManagerCheckWindow();
-                return now.isNotEmpty() && now != before;
+                return now.isNotEmpty() && now != before && ready.existsAsFile();
             });
         if (! started)
             ADD_FAILURE() << "openbox "
                           << (process.isRunning() ? "runs" : "ended: " + process.readAllProcessOutput())
-                          << ", the manager's window before it " << before << ", now " << now;
+                          << ", the manager's window before it " << before << ", now " << now
+                          << (ready.existsAsFile() ? ", started" : ", not yet started");
     }
     ~WindowManager()
     {
+        ready.deleteFile();
         process.kill();
         process.waitForProcessToFinish (30000);
         pumpUntil ([] { return windowManagerCheckWindow().isEmpty(); });
         pumpMessages();
     }
     juce::ChildProcess process;
+    /** Made by openbox's startup command. */
+    const juce::File ready = juce::File::createTempFile ("openbox-started");
     bool started = false;
 };
 

@@ -27,10 +27,10 @@ int main (int argc, char* argv[])
         DocumentState state;
         state.patch = patch;
         const auto file = folder.getChildFile (name);
-        const auto error = writePatchXmlFile (*writePatchXml (state, {}), file);
-        if (error.isNotEmpty())
+        const auto written = writePatchXmlFile (*writePatchXml (state, {}), file);
+        if (written.failed())
         {
-            std::cerr << error << "\n";
+            std::cerr << file.getFullPathName() << ": " << written.getErrorMessage() << "\n";
             return 1;
         }
         std::cout << file.getFullPathName() << "\n";

@@ -21,7 +21,7 @@ juce::String missingOrNotRegular (const juce::File& file)
 {
     if (! file.exists() || file.isDirectory())
         return missingMessage;
-    const auto reason = whyNotARegularFile (file);
+    const auto reason = torvel::whyNotARegularFile (file);
     return reason.isEmpty() ? juce::String (unreadableMessage) : unreadableMessage + (" " + reason);
 }
 
@@ -82,17 +82,17 @@ bool promisesMoreThanItHolds (const juce::AudioFormatReader& reader, juce::int64
 
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats,
                                                               const juce::File& file, juce::int64 maxBytes,
-                                                              FileRefusal& refusal)
+                                                              torvel::FileRefusal& refusal)
 {
     // As the format manager's own look-up by file, each format that takes the extension trying a stream of
     // its own, but over a file opened only when it is regular.
-    refusal = FileRefusal::none;
+    refusal = torvel::FileRefusal::none;
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
     {
         auto* format = formats.getKnownFormat (i);
         if (! format->canHandleFile (file))
             continue;
-        auto stream = openRegularFile (file, maxBytes, refusal);
+        auto stream = torvel::openRegularFile (file, maxBytes, refusal);
         if (stream == nullptr)
             return nullptr;
         if (auto* reader = format->createReaderFor (new EndWatchingStream (std::move (stream)), true))
@@ -181,7 +181,7 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
 
 juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves)
 {
-    const auto size = regularFileSize (file);
+    const auto size = torvel::regularFileSize (file);
     if (! size)
         return missingOrNotRegular (file);
     if (*size > maxSampleFileBytes)
@@ -189,17 +189,17 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    auto refusal = FileRefusal::none;
+    auto refusal = torvel::FileRefusal::none;
     const auto reader = openAudioFileReader (formats, file, maxSampleFileBytes, refusal);
     // Checked again on the open file: it may have grown or been swapped for a FIFO since.
-    if (refusal == FileRefusal::tooLarge)
+    if (refusal == torvel::FileRefusal::tooLarge)
         return tooLargeMessage;
-    if (refusal == FileRefusal::notRegular)
+    if (refusal == torvel::FileRefusal::notRegular)
         return missingOrNotRegular (file);
-    if (refusal == FileRefusal::missing)
+    if (refusal == torvel::FileRefusal::missing)
         return missingMessage;
     // There, but not to be opened: saying it is missing would send the user looking for it.
-    if (refusal != FileRefusal::none)
+    if (refusal != torvel::FileRefusal::none)
         return unreadableMessage
                + juce::String (file.hasReadAccess() ? " It could not be opened."
                                                     : " You do not have permission to read it.");

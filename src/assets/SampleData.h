@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -48,7 +48,7 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
 /** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file into `out` as `decodeSampleFile`
     does. Only an existing regular file is opened (never a folder, device or FIFO), up to `maxSampleFileBytes`:
     nothing or a folder is a missing sample, and a FIFO, a device or a socket is not read as audio, with the
-    reason (`whyNotARegularFile`). */
+    reason (`torvel::whyNotARegularFile`). */
 juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves);
 
 /** Largest sample file opened: twice the decoded limit as 32-bit samples, room for 64-bit float files and
@@ -56,12 +56,12 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
 constexpr juce::int64 maxSampleFileBytes = 256 * 1024 * 1024;
 
 /** Any thread; allocates; never blocks on what it refuses. A reader of `file` from the first of `formats` that
-    takes its extension and its bytes, over `openRegularFile` (`maxBytes`) through an `EndWatchingStream`, so
+    takes its extension and its bytes, over `torvel::openRegularFile` (`maxBytes`) through an `EndWatchingStream`, so
     `readHeldAudio` finds where its data end: null when there is none, with the
-    reason in `refusal`, which is `FileRefusal::none` when the file opened but no format read it. */
+    reason in `refusal`, which is `torvel::FileRefusal::none` when the file opened but no format read it. */
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats,
                                                               const juce::File& file, juce::int64 maxBytes,
-                                                              FileRefusal& refusal);
+                                                              torvel::FileRefusal& refusal);
 
 /** Any thread. True when a WAV or AIFF reader's header promises more frames than a file of `fileBytes` can
     hold, or an MP3's Info tag more bytes than the file has: JUCE would play the rest as silence, so such a

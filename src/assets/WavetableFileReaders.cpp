@@ -1,8 +1,8 @@
 #include "assets/WavetableFiles.h"
 
-#include "assets/RegularFile.h"
 #include "assets/Utf8Text.h"
 #include "assets/WavetableFraming.h"
+#include "framework/platform/RegularFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -87,10 +87,10 @@ juce::String loadWavetableFile (juce::InputStream& stream, const juce::String& n
 std::unique_ptr<juce::InputStream> openWavetableFile (const juce::File& file, const juce::String& unopened,
                                                       juce::String& error)
 {
-    auto refusal = FileRefusal::none;
-    auto stream = openRegularFile (file, maxWavetableFileBytes, refusal);
+    auto refusal = torvel::FileRefusal::none;
+    auto stream = torvel::openRegularFile (file, maxWavetableFileBytes, refusal);
     if (stream == nullptr)
-        error = refusal == FileRefusal::tooLarge ? juce::String (tooLargeMessage) : unopened;
+        error = refusal == torvel::FileRefusal::tooLarge ? juce::String (tooLargeMessage) : unopened;
     return stream;
 }
 

@@ -1,9 +1,10 @@
 #include "assets/WavetableLibrary.h"
 
-#include "assets/RegularFile.h"
 #include "assets/WavetableFiles.h"
 #include "framework/platform/FolderWalk.h"
+#include "framework/platform/RegularFile.h"
 #include "framework/platform/SpecialFolders.h"
+#include "framework/platform/WholeFileWrite.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -45,16 +46,14 @@ bool holdsSamples (const juce::File& target, const std::vector<float>& samples)
            && existing->samples == samples;
 }
 
-// Copies a legacy library file through a hidden temporary file that then replaces the target, so a reader
-// never sees half a file; only a regular file the library could read is copied.
+// Copies a legacy library file whole or not at all, so a reader never sees half a file; only a regular file
+// the library could read is copied.
 void copyLegacyFile (const juce::File& legacy, const juce::File& target)
 {
     juce::MemoryBlock bytes;
-    if (readRegularFile (legacy, maxWavetableFileBytes, bytes) != FileRefusal::none)
+    if (torvel::readRegularFile (legacy, maxWavetableFileBytes, bytes) != torvel::FileRefusal::none)
         return;
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    if (temporary.getFile().replaceWithData (bytes.getData(), bytes.getSize()))
-        temporary.overwriteTargetFileWithTemporary();
+    torvel::writeWholeFile (target, bytes.getData(), bytes.getSize());
 }
 } // namespace
 
@@ -94,7 +93,8 @@ juce::Array<juce::File> listLibraryWavetables (const juce::File& folder)
         return files;
     // A FIFO, device or socket of a library name is no wavetable: reading it would block or never end.
     for (const auto& file : torvel::listUserFolder (folder, false, "*.wav"))
-        if (! file.isHidden() && getWavetableDisplayName (file).isNotEmpty() && regularFileSize (file))
+        if (! file.isHidden() && getWavetableDisplayName (file).isNotEmpty()
+            && torvel::regularFileSize (file))
             files.add (file);
     return files;
 }
@@ -113,7 +113,7 @@ juce::Array<juce::File> listLibraryFolder (const juce::File& folder, const juce:
             continue;
         if (target != juce::File() && ! target.exists() && folder.createDirectory().wasOk())
             copyLegacyFile (legacy, target);
-        result.add (target != juce::File() && regularFileSize (target) ? target : legacy);
+        result.add (target != juce::File() && torvel::regularFileSize (target) ? target : legacy);
     }
     return result;
 }

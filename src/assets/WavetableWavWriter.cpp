@@ -1,5 +1,7 @@
 #include "assets/WavetableFiles.h"
 
+#include "framework/platform/WholeFileWrite.h"
+
 namespace nodewharf
 {
 namespace
@@ -28,19 +30,10 @@ juce::String writeWavetableWav (juce::OutputStream& stream, const Wavetable& tab
 
 juce::String writeLibraryWavetable (const juce::File& target, const Wavetable& table)
 {
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return "Could not open the wavetable WAV for writing.";
-        if (auto error = writeWavetableWav (out, table); error.isNotEmpty())
-            return error;
-        out.flush();
-        if (out.getStatus().failed())
-            return out.getStatus().getErrorMessage();
-    }
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return "Could not save the wavetable WAV.";
+    const auto written = torvel::writeWholeFile (target, [&table] (juce::OutputStream& out)
+                                                 { return writeWavetableWav (out, table).isEmpty(); });
+    if (written.failed())
+        return "Could not save the wavetable WAV: " + written.getErrorMessage() + ".";
     return {};
 }
 } // namespace nodewharf

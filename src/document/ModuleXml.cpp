@@ -1,7 +1,6 @@
 #include "document/ModuleXml.h"
 
 #include "assets/FactoryWavetables.h"
-#include "assets/RegularFile.h"
 #include "assets/SampleReferences.h"
 #include "assets/WavetableXml.h"
 #include "catalogue/ExternalModuleTypes.h"
@@ -14,6 +13,7 @@
 #include "document/ModuleGeometry.h"
 #include "document/PatchXmlText.h"
 #include "document/RecordHelpers.h"
+#include "framework/platform/RegularFile.h"
 
 #include <cmath>
 
@@ -83,7 +83,7 @@ void readSampleReference (const juce::XmlElement& element, ModuleRecord& module,
     // The relative path names no ".." segment, so the candidate stays inside the patch's folder.
     const auto candidate = baseFolder.getChildFile (relative);
     const auto isFile = [] (const juce::File& file)
-    { return file != juce::File() && regularFileSize (file).has_value(); };
+    { return file != juce::File() && torvel::regularFileSize (file).has_value(); };
 
     if (isFile (candidate) || ! isFile (resolveSampleReference (module.samplePath, getSampleLibraryFolder())))
         module.samplePath = candidate.getFullPathName();

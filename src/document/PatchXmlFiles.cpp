@@ -1,5 +1,7 @@
 #include "document/PatchXmlFiles.h"
 
+#include "framework/platform/WholeFileWrite.h"
+
 namespace nodewharf
 {
 namespace
@@ -70,11 +72,8 @@ juce::String writePatchXmlText (const juce::XmlElement& root)
     return root.toString (patchTextFormat());
 }
 
-juce::String writePatchXmlFile (const juce::XmlElement& root, const juce::File& file)
+juce::Result writePatchXmlFile (const juce::XmlElement& root, const juce::File& file)
 {
-    // writeTo goes through a temporary file beside the target and replaces the target when complete.
-    if (! root.writeTo (file, patchTextFormat()))
-        return "The patch file could not be written.";
-    return {};
+    return torvel::writeWholeFile (file, root, patchTextFormat());
 }
 } // namespace nodewharf

@@ -57,7 +57,7 @@ torvel::XmlTree loadPatchXmlFile (const juce::File& file, juce::String& error);
     and CRLF line ends. */
 juce::String writePatchXmlText (const juce::XmlElement& root);
 
-/** Any thread; allocates. Writes the tree to `file` as `writePatchXmlText` does, through a temporary file
-    that replaces the target when complete. "" or the user-facing message. */
-juce::String writePatchXmlFile (const juce::XmlElement& root, const juce::File& file);
+/** Any thread; allocates. Writes the tree to `file` as `writePatchXmlText` does, whole or not at all
+    (`torvel::writeWholeFile`); on failure the result holds the system's reason ("No space left on device"). */
+juce::Result writePatchXmlFile (const juce::XmlElement& root, const juce::File& file);
 } // namespace nodewharf

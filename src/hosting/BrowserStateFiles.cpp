@@ -1,6 +1,7 @@
 #include "hosting/BrowserStateFiles.h"
 
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "framework/settings/UnreadableFiles.h"
 #include "hosting/PluginHostLog.h"
 #include "hosting/PluginLibrary.h"
@@ -13,7 +14,7 @@ namespace
 juce::String readScanFolders (const juce::File& file)
 {
     constexpr juce::int64 maxScanFoldersBytes = 1024 * 1024;
-    const auto size = regularFileSize (file);
+    const auto size = torvel::regularFileSize (file);
     return size && *size <= maxScanFoldersBytes ? file.loadFileAsString() : juce::String();
 }
 
@@ -21,7 +22,7 @@ juce::String readScanFolders (const juce::File& file)
 // file or a folder (which a write cannot replace either).
 bool holdsSomethingElse (const juce::File& file)
 {
-    const auto size = regularFileSize (file);
+    const auto size = torvel::regularFileSize (file);
     return size ? *size > 0 : file.exists() && ! file.isDirectory();
 }
 } // namespace
@@ -61,12 +62,15 @@ void saveKnownList (const BrowserState& state, const juce::File& dataFolder)
     if (! state.persist || dataFolder == juce::File())
         return;
     if (const auto xml = state.knownList.createXml())
-        writeTextFileSafely (knownListFile (dataFolder), xml->toString());
+        torvel::writeWholeFile (knownListFile (dataFolder), *xml, {});
 }
 
 void saveScanFolders (const BrowserState& state, const juce::File& dataFolder)
 {
     if (state.persist && dataFolder != juce::File())
-        writeTextFileSafely (scanFoldersFile (dataFolder), state.extraFolders.toString());
+    {
+        const auto text = state.extraFolders.toString();
+        torvel::writeWholeFile (scanFoldersFile (dataFolder), text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
 }
 } // namespace nodewharf

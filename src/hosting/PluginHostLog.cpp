@@ -1,6 +1,7 @@
 #include "hosting/PluginHostLog.h"
 
 #include "framework/platform/SpecialFolders.h"
+#include "framework/platform/WholeFileWrite.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,21 +77,15 @@ juce::String cutToLength (const juce::String& text, int maxLength, const juce::S
 // The log's last 1 MiB in place of the whole file; false when that could not be done exactly.
 bool cutToLastMegabyte (const juce::File& log)
 {
-    juce::TemporaryFile temporary (log);
-    {
-        juce::FileInputStream input (log);
-        juce::FileOutputStream output (temporary.getFile(), copyBufferBytes);
-        if (! input.openedOk() || ! output.openedOk())
-            return false;
-        if (! input.setPosition (input.getTotalLength() - pluginHostLogMaxBytes))
-            return false;
-        if (output.writeFromInputStream (input, pluginHostLogMaxBytes) != pluginHostLogMaxBytes)
-            return false;
-        output.flush();
-        if (output.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    juce::FileInputStream input (log);
+    if (! input.openedOk() || ! input.setPosition (input.getTotalLength() - pluginHostLogMaxBytes))
+        return false;
+    return torvel::writeWholeFile (log,
+                                   [&input] (juce::OutputStream& output) {
+                                       return output.writeFromInputStream (input, pluginHostLogMaxBytes)
+                                              == pluginHostLogMaxBytes;
+                                   })
+        .wasOk();
 }
 
 bool rotate (const juce::File& log)
@@ -102,17 +97,6 @@ bool rotate (const juce::File& log)
     if (newer.exists() && ! newer.moveFileTo (older))
         return false;
     return ! log.exists() || log.moveFileTo (newer);
-}
-
-bool forceToDisk (const juce::File& file)
-{
-    // fsync acts on the file, whichever descriptor names it.
-    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::fsync (descriptor) == 0;
-    ::close (descriptor);
-    return synced;
 }
 } // namespace
 
@@ -189,24 +173,4 @@ void writeLogRecord (const juce::File& log, const juce::String& record)
     output.flush();
 }
 
-bool writeTextFileSafely (const juce::File& file, const juce::String& text)
-{
-    const juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream output (temporary.getFile(), copyBufferBytes);
-        if (! output.openedOk())
-            return false;
-        output.setPosition (0);
-        output.truncate();
-        if (! output.writeText (text, false, false, nullptr))
-            return false;
-        output.flush();
-        if (output.getStatus().failed())
-            return false;
-    }
-
-    if (! forceToDisk (temporary.getFile()) || temporary.getFile().loadFileAsString() != text)
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
-}
 } // namespace nodewharf

@@ -44,8 +44,4 @@ void writeLogRecord (const juce::File& log, const juce::String& record);
 /** The sibling of `log` with ".n" appended: rotated log n, 1 the newer. */
 juce::File rotatedLogFile (const juce::File& log, int n);
 
-/** Any thread. Replaces the whole content of `file` with `text`: writes a temporary file beside it, forces it
-    to disk, reads it back and compares, then moves it over the target. False, with the target untouched and
-    no temporary file left, when any step fails. */
-bool writeTextFileSafely (const juce::File& file, const juce::String& text);
 } // namespace nodewharf

@@ -1,5 +1,6 @@
 #include "hosting/PluginListScanThread.h"
 
+#include "framework/platform/WholeFileWrite.h"
 #include "hosting/PluginHostLog.h"
 #include "hosting/PluginScanConnection.h"
 #include "hosting/ScanCandidateRules.h"
@@ -206,7 +207,8 @@ void PluginListScanThread::scanAllFormats()
             appendPluginHostLog ("Scan candidate: " + shown);
             data.publishProgress (shown, ((float) i / candidateCount + (float) f) / divisor, foundNow);
 
-            writeTextFileSafely (pedal, candidate); // a failed write does not stop the scan
+            // A failed write does not stop the scan.
+            torvel::writeWholeFile (pedal, candidate.toRawUTF8(), candidate.getNumBytesAsUTF8());
             juce::OwnedArray<juce::PluginDescription> typesFound;
             known.scanAndAddFile (candidate, false, typesFound, format);
             pedal.deleteFile();

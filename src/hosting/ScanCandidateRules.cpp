@@ -1,6 +1,6 @@
 #include "hosting/ScanCandidateRules.h"
 
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
 
 #include <limits>
 
@@ -41,7 +41,7 @@ constexpr auto anySize = std::numeric_limits<juce::int64>::max();
 // never ends when opened for reading or loaded, and a folder is no library.
 bool existsAsOtherThanRegularFile (const juce::File& file)
 {
-    return file.exists() && ! regularFileSize (file);
+    return file.exists() && ! torvel::regularFileSize (file);
 }
 
 juce::String bundleReason (const juce::File& bundle)
@@ -79,8 +79,8 @@ bool isVst3SupportDll (const juce::String& path)
 
 bool isPe32Image (const juce::File& file)
 {
-    auto refusal = FileRefusal::none;
-    const auto stream = openRegularFile (file, anySize, refusal);
+    auto refusal = torvel::FileRefusal::none;
+    const auto stream = torvel::openRegularFile (file, anySize, refusal);
     if (stream == nullptr || stream->getTotalLength() < peMinimumSize)
         return false;
     auto& input = *stream;
@@ -107,8 +107,8 @@ bool isPe32Image (const juce::File& file)
 
 bool isElf32Image (const juce::File& file)
 {
-    auto refusal = FileRefusal::none;
-    const auto input = openRegularFile (file, anySize, refusal);
+    auto refusal = torvel::FileRefusal::none;
+    const auto input = torvel::openRegularFile (file, anySize, refusal);
     unsigned char ident[elfIdentSize] {};
     if (input == nullptr || input->read (ident, elfIdentSize) != elfIdentSize)
         return false;

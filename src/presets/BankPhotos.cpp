@@ -1,7 +1,8 @@
 #include "presets/BankPhotos.h"
 
-#include "assets/RegularFile.h"
 #include "framework/platform/FolderWalk.h"
+#include "framework/platform/RegularFile.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "kit/model/ListOrders.h"
 #include "presets/PresetArchives.h"
 
@@ -56,7 +57,7 @@ juce::Image BankPhotoCache::lookUp (const juce::File& folder)
         // Read only as the regular file its size promised: a FIFO or device put in its place would block.
         juce::MemoryBlock bytes;
         const auto image =
-            nodewharf::readRegularFile (file, maximumBankPhotoBytes, bytes) == nodewharf::FileRefusal::none
+            torvel::readRegularFile (file, maximumBankPhotoBytes, bytes) == torvel::FileRefusal::none
                 ? limitBankPhotoSize (juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize()))
                 : juce::Image();
         if (found == entries.end())
@@ -80,10 +81,10 @@ void BankPhotoCache::dropFolder (const juce::File& folder)
 juce::String storeBankPhoto (const juce::File& bankFolder, const juce::File& chosen)
 {
     juce::MemoryBlock bytes;
-    const auto refusal = nodewharf::readRegularFile (chosen, maximumBankPhotoBytes, bytes);
-    if (refusal == nodewharf::FileRefusal::tooLarge)
+    const auto refusal = torvel::readRegularFile (chosen, maximumBankPhotoBytes, bytes);
+    if (refusal == torvel::FileRefusal::tooLarge)
         return "Choose a photo smaller than 20 MB";
-    if (refusal != nodewharf::FileRefusal::none)
+    if (refusal != torvel::FileRefusal::none)
         return "Could not read the selected photo";
     const auto picture =
         limitBankPhotoSize (juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize()));
@@ -91,23 +92,14 @@ juce::String storeBankPhoto (const juce::File& bankFolder, const juce::File& cho
         return "Choose a valid PNG or JPEG photo";
 
     const auto target = bankFolder.getChildFile (bankPhotoName);
-    const auto temporary = makeTemporarySibling (target, writingSuffix);
-    {
-        juce::FileOutputStream out (temporary);
-        juce::PNGImageFormat png;
-        const auto written = out.openedOk() && png.writeImageToStream (picture, out);
-        out.flush();
-        if (! written || out.getStatus().failed())
-        {
-            temporary.deleteFile();
-            return "Could not save the bank photo";
-        }
-    }
-    if (! temporary.replaceFileIn (target))
-    {
-        temporary.deleteFile();
-        return "Could not replace the bank photo";
-    }
+    const auto written = writeWholeFile (target,
+                                         [&picture] (juce::OutputStream& out)
+                                         {
+                                             juce::PNGImageFormat png;
+                                             return png.writeImageToStream (picture, out);
+                                         });
+    if (written.failed())
+        return "Could not save the bank photo: " + written.getErrorMessage();
     return {};
 }
 } // namespace torvel

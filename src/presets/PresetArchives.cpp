@@ -1,20 +1,19 @@
 #include "presets/PresetArchives.h"
 
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "presets/ImportStaging.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetScan.h"
 
 namespace torvel
 {
-const juce::String writingSuffix (".writing");
 const juce::String importingSuffix (".importing");
 const juce::String backupSuffix (".backup");
 const juce::String cancelledMessage ("Preset import cancelled");
 
 namespace
 {
-constexpr int streamBufferBytes = 32768;
 constexpr int storedCompression = 0;
 const juce::String presetExtension (".qsp");
 
@@ -112,9 +111,9 @@ ArchiveContents inspectArchive (juce::ZipFile& zip)
 // swapped for a FIFO after a check would block); the refusal in `error` otherwise.
 std::unique_ptr<juce::ZipFile> openArchive (const juce::File& archive, juce::String& error)
 {
-    auto refusal = nodewharf::FileRefusal::none;
-    auto stream = nodewharf::openRegularFile (archive, maximumArchiveBytes, refusal);
-    if (refusal == nodewharf::FileRefusal::tooLarge)
+    auto refusal = torvel::FileRefusal::none;
+    auto stream = torvel::openRegularFile (archive, maximumArchiveBytes, refusal);
+    if (refusal == torvel::FileRefusal::tooLarge)
     {
         error = "Preset archive refused: it is larger than " + mebibytes (maximumArchiveBytes);
         return nullptr;
@@ -122,7 +121,7 @@ std::unique_ptr<juce::ZipFile> openArchive (const juce::File& archive, juce::Str
     if (stream == nullptr || stream->getTotalLength() <= 0)
     {
         // The reason a FIFO, a device or a folder gives, in the form of this message's other refusals.
-        const auto reason = nodewharf::whyNotARegularFile (archive).trimCharactersAtEnd (".");
+        const auto reason = torvel::whyNotARegularFile (archive).trimCharactersAtEnd (".");
         error = "Could not read preset archive";
         if (reason.isNotEmpty())
             error << ": " << reason.substring (0, 1).toLowerCase() << reason.substring (1);
@@ -145,16 +144,11 @@ juce::String unpackEntry (juce::ZipFile& zip, int index, const juce::File& desti
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
     if (in == nullptr)
         return "Could not import preset";
-    juce::int64 written = 0;
-    {
-        juce::FileOutputStream out (destination, streamBufferBytes);
-        if (! out.openedOk())
-            return "Could not import preset";
-        written = out.writeFromInputStream (*in, entry.uncompressedSize + 1);
-        out.flush();
-        if (written != entry.uncompressedSize || out.getStatus().failed())
-            return "Could not finish imported preset";
-    }
+    const auto written = torvel::writeWholeFile (
+        destination, [&] (juce::OutputStream& out)
+        { return out.writeFromInputStream (*in, entry.uncompressedSize + 1) == entry.uncompressedSize; });
+    if (written.failed())
+        return "Could not finish imported preset: " + written.getErrorMessage();
     if (entry.fileTime != juce::Time())
         destination.setLastModificationTime (entry.fileTime);
     return {};
@@ -225,29 +219,10 @@ juce::String writePresetArchive (const std::vector<ArchiveItem>& items, const ju
     if (! archive.getParentDirectory().createDirectory())
         return "Could not create export folder";
 
-    const auto temporary = makeTemporarySibling (archive, writingSuffix);
-    {
-        juce::FileOutputStream out (temporary, streamBufferBytes);
-        if (! out.openedOk())
-            return "Could not create preset archive";
-        if (! builder.writeToStream (out, nullptr))
-        {
-            out.flush();
-            temporary.deleteFile();
-            return "Could not write preset archive";
-        }
-        out.flush();
-        if (out.getStatus().failed())
-        {
-            temporary.deleteFile();
-            return "Could not finish preset archive";
-        }
-    }
-    if (! temporary.replaceFileIn (archive))
-    {
-        temporary.deleteFile();
-        return "Could not replace existing archive";
-    }
+    const auto archived = torvel::writeWholeFile (archive, [&builder] (juce::OutputStream& out)
+                                                  { return builder.writeToStream (out, nullptr); });
+    if (archived.failed())
+        return "Could not write preset archive: " + archived.getErrorMessage();
     return {};
 }
 
@@ -266,14 +241,17 @@ juce::String makeArchiveFile (const juce::File& temporary, const juce::File& cho
             return "Preset archive does not exist";
         if (! target.getParentDirectory().createDirectory())
             return "Could not create export folder";
-        const auto writing = makeTemporarySibling (target, writingSuffix);
-        if (! temporary.moveFileTo (writing))
+        // Copied, not moved: the chosen folder may lie on another file system, where a move is an unchecked
+        // copy.
+        auto refusal = FileRefusal::none;
+        const auto in = openRegularFile (temporary, maximumArchiveBytes, refusal);
+        if (in == nullptr)
             return "Could not write preset archive";
-        if (! writing.replaceFileIn (target))
-        {
-            writing.deleteFile();
-            return "Could not replace existing archive";
-        }
+        const auto length = in->getTotalLength();
+        const auto copied = writeWholeFile (target, [&in, length] (juce::OutputStream& out)
+                                            { return out.writeFromInputStream (*in, -1) == length; });
+        if (copied.failed())
+            return "Could not write preset archive: " + copied.getErrorMessage();
         return {};
     }();
     if (temporary.existsAsFile() && temporary != chosen)

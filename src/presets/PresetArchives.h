@@ -23,8 +23,8 @@ constexpr juce::int64 maximumArchivedPresetBytes = 256 * 1024 * 1024;
 /** Most bytes the presets of one archive may expand to together. */
 constexpr juce::int64 maximumExpandedArchiveBytes = 512 * 1024 * 1024;
 
-/** The temporary suffixes: an archive being written, a bank being unpacked, a bank being replaced. */
-extern const juce::String writingSuffix, importingSuffix, backupSuffix;
+/** The temporary suffixes: a bank being unpacked, a bank being replaced. */
+extern const juce::String importingSuffix, backupSuffix;
 
 /** In `file`'s folder: ".torvel-" + its name + `suffix`, or the first free name made from that. */
 juce::File makeTemporarySibling (const juce::File& file, const juce::String& suffix);

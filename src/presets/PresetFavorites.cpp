@@ -1,5 +1,6 @@
 #include "presets/PresetFavorites.h"
 
+#include "framework/platform/WholeFileWrite.h"
 #include "framework/xml/BoundedXml.h"
 
 #include <set>
@@ -47,6 +48,6 @@ bool writeFavoritesFile (const juce::File& file, const juce::StringArray& keys)
         root.prependChildElement (child);
     }
     // The default format: declaration, lines of 60, CRLF.
-    return root.writeTo (file, juce::XmlElement::TextFormat());
+    return writeWholeFile (file, root, juce::XmlElement::TextFormat()).wasOk();
 }
 } // namespace torvel

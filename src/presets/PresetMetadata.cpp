@@ -82,8 +82,8 @@ juce::String writePresetMetadata (const juce::File& file, const PresetMetadata& 
     element->setAttribute ("tags", metadata.tags);
     element->setAttribute ("author", metadata.author);
 
-    if (nodewharf::writePatchXmlFile (*root, file).isNotEmpty())
-        return "Could not write preset metadata";
+    if (const auto written = nodewharf::writePatchXmlFile (*root, file); written.failed())
+        return "Could not write preset metadata: " + written.getErrorMessage();
     return {};
 }
 } // namespace torvel

@@ -50,7 +50,8 @@ juce::PropertiesFile::Options NodewharfStandaloneApp::settingsOptions()
     options.folderName = torvel::GlobalSettings().getSettingsFolder().getFullPathName();
     options.commonToAllUsers = false;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = 3000;
+    // Never saved by JUCE, which checks none of its writes: the autosave and the quit write it.
+    options.millisecondsBeforeSaving = -1;
     return options;
 }
 
@@ -102,7 +103,12 @@ void NodewharfStandaloneApp::shutdown()
     // The window's and the holder's destructors store the position and the device set-up, which the flush
     // below writes.
     mainWindow = nullptr;
-    appProperties.saveIfNeeded();
+    if (auto* settings = appProperties.getUserSettings(); settings != nullptr && settings->needsToBeSaved())
+    {
+        saveStandaloneSettingsFile (*settings);
+        // Else JUCE's settings class would try again as it goes, unchecked, and could leave the file cut short.
+        settings->setNeedsToBeSaved (false);
+    }
 }
 
 void NodewharfStandaloneApp::suspended()

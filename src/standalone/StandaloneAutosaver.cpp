@@ -1,6 +1,7 @@
 #include "standalone/StandaloneAutosaver.h"
 
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "standalone/StandaloneSettingsFile.h"
 
 namespace nodewharf
 {
@@ -40,23 +41,26 @@ bool StandaloneAutosaver::saveIfChanged (NodewharfAudioProcessor& processor, juc
                                          bool force)
 {
     auto fingerprint = AutosaveFingerprint::of (processor);
-    if (! force && lastSaved.has_value() && *lastSaved == fingerprint && settings.containsKey (stateKey))
-        return true;
+    const auto stateChanged =
+        force || ! lastSaved.has_value() || *lastSaved != fingerprint || ! settings.containsKey (stateKey);
+    if (stateChanged)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        settings.setValue (stateKey, state.toBase64Encoding());
+    }
 
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
-    settings.setValue (stateKey, state.toBase64Encoding());
-
+    // Also what else changed since (the window's place, the devices): JUCE's settings class never saves.
     bool written = true;
     {
         const juce::ScopedLock sl (settings.getLock());
         if (settings.needsToBeSaved())
-            written = settings.save();
+            written = saveStandaloneSettingsFile (settings).wasOk();
     }
-    if (written)
-        lastSaved = std::move (fingerprint);
-    else
+    if (! written)
         lastSaved.reset();
+    else if (stateChanged)
+        lastSaved = std::move (fingerprint);
     return written;
 }
 

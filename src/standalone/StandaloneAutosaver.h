@@ -37,7 +37,8 @@ struct AutosaveFingerprint
 };
 
 /** Writes the processor state under "filterState" of the standalone settings file when the fingerprint moved
-    since the last successful write, when forced, or when the key is missing. Message thread. */
+    since the last successful write, when forced, or when the key is missing; and the file whenever anything
+    in it changed (`saveStandaloneSettingsFile`). Message thread. */
 class StandaloneAutosaver
 {
 public:

@@ -1,5 +1,6 @@
 #include "standalone/StandaloneSettingsFile.h"
 
+#include "framework/platform/WholeFileWrite.h"
 #include "framework/settings/UnreadableFiles.h"
 
 namespace nodewharf
@@ -9,6 +10,7 @@ namespace
 // JUCE's settings class stores each value as the "val" attribute of a "VALUE" element, or as its child
 // element when the value is XML. Stored in the settings file; never change.
 constexpr const char* valueAttribute = "val";
+constexpr const char* settingsRootTag = "PROPERTIES";
 
 // A value that is XML: the audio device set-up, about a kilobyte.
 constexpr torvel::XmlBounds valueBounds {
@@ -43,6 +45,20 @@ void keepUnreadableSettingsFileAside (const juce::File& file)
     const auto root = torvel::readBoundedXmlFile (file, bounds, refusal);
     if (root == nullptr || ! valuesAreBounded (*root))
         torvel::keepUnreadableFileAside (file);
+}
+
+juce::Result saveStandaloneSettingsFile (juce::PropertiesFile& settings)
+{
+    // Under the settings' lock throughout, so that no change made meanwhile is marked saved.
+    const juce::ScopedLock sl (settings.getLock());
+    const auto file = settings.getFile();
+    if (file == juce::File())
+        return juce::Result::fail ("the settings file has no name");
+    file.getParentDirectory().createDirectory();
+    const auto written = torvel::writeWholeFile (file, *settings.createXml (settingsRootTag), {});
+    if (written.wasOk())
+        settings.setNeedsToBeSaved (false);
+    return written;
 }
 
 torvel::XmlTree readXmlSetting (const juce::PropertySet& settings, const juce::String& key)

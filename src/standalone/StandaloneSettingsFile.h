@@ -21,6 +21,11 @@ constexpr juce::int64 maxStandaloneSettingsBytes = 384 * 1024 * 1024;
     blocking or crashing the start, or the save at its end. A missing file or a folder is left alone. */
 void keepUnreadableSettingsFileAside (const juce::File& file);
 
+/** Message thread. Writes `settings` to its file as JUCE's settings class lays it out (each value as the "val"
+    attribute of a "VALUE" element), whole or not at all (`torvel::writeWholeFile`), and marks it saved when
+    that worked. JUCE's own save checks none of its writes: the program never lets it save. */
+juce::Result saveStandaloneSettingsFile (juce::PropertiesFile& settings);
+
 /** Any thread. The value of `key` as an XML element read within the bounds of a settings value (1 MiB, 64
     levels, 1024 names), or null when it is absent or refused. JUCE's `getXmlValue` parses it unchecked. */
 torvel::XmlTree readXmlSetting (const juce::PropertySet& settings, const juce::String& key);

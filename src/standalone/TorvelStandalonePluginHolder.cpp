@@ -1,8 +1,9 @@
 #include "standalone/TorvelStandalonePluginHolder.h"
 
-#include "assets/RegularFile.h"
 #include "document/PatchXmlFiles.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/RegularFile.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "kit/MessageBoxes.h"
 #include "standalone/StandaloneSettingsComponent.h"
 #include "standalone/StandaloneSettingsFile.h"
@@ -202,9 +203,11 @@ void TorvelStandalonePluginHolder::launchStateChooser (bool saving, const juce::
             {
                 juce::MemoryBlock state;
                 processor->getStateInformation (state);
-                if (! file.replaceWithData (state.getData(), state.getSize()))
-                    nodewharf::ui::showMessageBoxAsync (nullptr, "Error whilst saving",
-                                                        "Couldn't write to the specified file!", {});
+                if (const auto written = torvel::writeWholeFile (file, state.getData(), state.getSize());
+                    written.failed())
+                    nodewharf::ui::showMessageBoxAsync (
+                        nullptr, "Error whilst saving",
+                        "Couldn't write to the specified file: " + written.getErrorMessage() + ".", {});
                 return;
             }
 
@@ -221,7 +224,7 @@ bool TorvelStandalonePluginHolder::loadStateFile (const juce::File& file)
     auto* ours = dynamic_cast<nodewharf::NodewharfAudioProcessor*> (processor.get());
     juce::MemoryBlock data;
     return ours != nullptr
-           && nodewharf::readRegularFile (file, maxStateFileBytes, data) == nodewharf::FileRefusal::none
+           && torvel::readRegularFile (file, maxStateFileBytes, data) == torvel::FileRefusal::none
            && ours->restoreState (data.getData(), (int) data.getSize());
 }
 

@@ -528,6 +528,7 @@ TEST (WavetableFiles, LibraryWritesReplaceWholeFiles)
         << "no temporary file is left";
 
     const auto nowhere = folder.get().getChildFile ("missing/table.wav");
-    EXPECT_EQ (writeLibraryWavetable (nowhere, table), "Could not open the wavetable WAV for writing.");
+    EXPECT_EQ (writeLibraryWavetable (nowhere, table),
+               "Could not save the wavetable WAV: its folder does not exist.");
     EXPECT_FALSE (nowhere.exists());
 }

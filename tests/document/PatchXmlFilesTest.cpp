@@ -87,7 +87,7 @@ TEST_F (PatchFiles, FileReplacesTheTargetAndReadsBack)
     ASSERT_TRUE (file.replaceWithText ("old content"));
 
     const auto state = makeState();
-    ASSERT_EQ (writePatchXmlFile (*writePatchXml (state, folder.getFullPathName()), file), "");
+    ASSERT_TRUE (writePatchXmlFile (*writePatchXml (state, folder.getFullPathName()), file).wasOk());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     juce::String error;

@@ -258,10 +258,10 @@ TEST_F (WindowTest, PanelsShownOverTheCanvasLeaveEveryModuleOfAFittedPatchInView
     preset.panX = fitted.panX;
     preset.panY = fitted.panY;
     preset.zoom = fitted.zoom;
-    ASSERT_EQ (
+    ASSERT_TRUE (
         writePatchXmlFile (*writePatchXml (preset, file.getFile().getParentDirectory().getFullPathName()),
-                           file.getFile()),
-        "");
+                           file.getFile())
+            .wasOk());
     window().loadPreset (file.getFile().getFullPathName());
     nodewharf::test::expectModulesClearOfNavigation (window());
 }

@@ -83,9 +83,9 @@ protected:
         state.patch = preset.patch;
         const auto file = presets.getChildFile (relative);
         file.getParentDirectory().createDirectory();
-        EXPECT_EQ (
-            writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file),
-            "");
+        EXPECT_TRUE (
+            writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file)
+                .wasOk());
         return file;
     }
 

@@ -226,24 +226,3 @@ TEST (PluginHostLog, TwoProcessesLoggingAtOnceWriteWholeRecords)
         EXPECT_LE (count, recordsEach);
     }
 }
-
-TEST (PluginHostLog, TheSafeWriterReplacesTheWholeFileOrNothing)
-{
-    TemporaryFolder folder;
-    const auto target = folder / "paths.txt";
-
-    EXPECT_TRUE (writeTextFileSafely (target, "first"));
-    EXPECT_TRUE (writeTextFileSafely (target, "second\r\nline"));
-    EXPECT_EQ (target.loadFileAsString(), "second\r\nline");
-
-    // A folder that is not empty in the target's place cannot be replaced: it stays, and no temporary file
-    // is left.
-    const auto blocked = folder / "blocked.txt";
-    blocked.getChildFile ("inside").create();
-    EXPECT_FALSE (writeTextFileSafely (blocked, "text"));
-    EXPECT_TRUE (blocked.getChildFile ("inside").existsAsFile());
-
-    EXPECT_FALSE (writeTextFileSafely (folder / "missing/paths.txt", "text"));
-    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2)
-        << "paths.txt, blocked.txt";
-}

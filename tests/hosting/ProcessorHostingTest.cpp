@@ -256,7 +256,7 @@ TEST_F (ProcessorHosting, TheOfflineRendererPlaysHostedPlugins)
     DocumentState state;
     state.patch = hostPatch (effect, kind::oscillator, false);
     const auto patchFile = root.getChildFile ("hosted.qsp");
-    ASSERT_EQ (writePatchXmlFile (*writePatchXml (state, root.getFullPathName()), patchFile), "");
+    ASSERT_TRUE (writePatchXmlFile (*writePatchXml (state, root.getFullPathName()), patchFile).wasOk());
 
     // The renderer runs in a process of its own, with this test's folders and so its plug-in library.
     const auto wav = root.getChildFile ("hosted.wav");

@@ -204,7 +204,9 @@ TEST (PresetArchives, AnExportedBankImportsAsABankOfItsOwn)
                                    archive, written),
                "");
     EXPECT_EQ (written, 2);
-    EXPECT_FALSE (archive.getSiblingFile (".torvel-Nodewharf Mine Presets.zip.writing").exists());
+    EXPECT_EQ (
+        archive.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1)
+        << "no temporary file is left beside the archive";
 
     // The single top folder names the bank; taken already, so the archive goes in under another root.
     const auto other = tree.base.getChildFile ("Other");

@@ -131,6 +131,9 @@ TEST (PresetScan, AScanListsPresetsAndFoldersAndSkipsWhatItMust)
     tree.write ("saved groups/Group.qsp");
     tree.write (".torvel-Mine.importing/Half.qsp");
     tree.write ("Broken/Not XML.qsp", "this is not a patch");
+    // What a save that was killed left: never a preset of its own.
+    tree.write ("Mine/Warm Pad_temp3f2a91c0.qsp", "<?xml version=\"1.0\"?><GRAPH");
+    tree.write ("Mine/.torvel-write-3f2a91c0.tmp");
     const PresetTree elsewhere;
     elsewhere.write ("Linked/Outside.qsp");
     elsewhere.root.getChildFile ("Linked").createSymbolicLink (tree.root.getChildFile ("Link"), true);

@@ -4,6 +4,7 @@
 #include "document/PatchTestHelpers.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "hosting/HostedPlugin.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,29 @@ TEST_F (AutosaverTest, AMissingKeyOrAForcedSaveWritesAnUnchangedState)
     juce::MemoryBlock state;
     EXPECT_TRUE (state.fromBase64Encoding (reread.getValue (StandaloneAutosaver::stateKey)));
     EXPECT_GT (state.getSize(), 0u);
+}
+
+TEST_F (AutosaverTest, AFullDiskKeepsTheFileAsItWasAndOtherSettingsAreSavedToo)
+{
+    const auto file = settings.getFile();
+    const auto before = file.loadFileAsString();
+    ASSERT_TRUE (before.contains (StandaloneAutosaver::stateKey));
+    for (int i = 0; i < 8; ++i)
+        processor.getDocument().edit (
+            [i] (DocumentState& state) { addModule (state.patch, kind::oscillator, 900 + i); }, 1, 0);
+    {
+        const nodewharf::test::ScopedFileSizeLimit full ((rlim_t) file.getSize());
+        EXPECT_FALSE (autosaver.saveIfChanged (processor, settings, false));
+    }
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_TRUE (autosaver.saveIfChanged (processor, settings, false));
+    EXPECT_NE (file.loadFileAsString(), before);
+
+    // A setting beside the state, such as the window's place, reaches the file with an unchanged state.
+    settings.setValue ("windowX", 123);
+    EXPECT_TRUE (autosaver.saveIfChanged (processor, settings, false));
+    EXPECT_EQ (juce::PropertiesFile (file, {}).getIntValue ("windowX"), 123);
+    EXPECT_FALSE (settings.needsToBeSaved());
 }
 
 TEST_F (AutosaverTest, ZoneWordsThatClampAlikeFingerprintAlike)

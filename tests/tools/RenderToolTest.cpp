@@ -164,7 +164,7 @@ juce::int64 channelCountOffset (const juce::File& wav)
 void writePatch (const juce::File& file, const juce::XmlElement& root)
 {
     file.getParentDirectory().createDirectory();
-    ASSERT_EQ (writePatchXmlFile (root, file), "");
+    ASSERT_TRUE (writePatchXmlFile (root, file).wasOk());
 }
 
 /** What is at a path, as `lstat` sees it, with the bytes and time of a regular file: equal when untouched. */

@@ -4,6 +4,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "plugin/LinkedEdition.h"
 
 namespace nodewharf::factory
@@ -48,8 +49,10 @@ juce::String writeFactoryBank (const FactoryBank& bank, const juce::File& folder
     {
         const auto target = folder.getChildFile (file.path);
         target.getParentDirectory().createDirectory();
-        if (! target.replaceWithData (file.data.getData(), file.data.getSize()))
-            return "The file " + target.getFullPathName() + " could not be written.";
+        if (const auto written = torvel::writeWholeFile (target, file.data.getData(), file.data.getSize());
+            written.failed())
+            return "The file " + target.getFullPathName()
+                   + " could not be written: " + written.getErrorMessage() + ".";
     }
 
     for (const auto& preset : bank.presets)
@@ -60,8 +63,8 @@ juce::String writeFactoryBank (const FactoryBank& bank, const juce::File& folder
         const auto root =
             writePatchXml (withSamplesIn (preset.state, presetFolder), presetFolder.getFullPathName());
         nameSamplesBesideThePreset (*root);
-        if (auto error = writePatchXmlFile (*root, file); error.isNotEmpty())
-            return file.getFullPathName() + ": " + error;
+        if (const auto written = writePatchXmlFile (*root, file); written.failed())
+            return file.getFullPathName() + ": " + written.getErrorMessage();
         if (auto error = torvel::writePresetMetadata (file, preset.metadata); error.isNotEmpty())
             return file.getFullPathName() + ": " + error;
     }

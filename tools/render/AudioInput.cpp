@@ -71,11 +71,11 @@ juce::String AudioInput::openReader()
     // Only a regular file is opened: a device or a pipe could block the program for ever.
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    auto refusal = FileRefusal::none;
+    auto refusal = torvel::FileRefusal::none;
     reader = openAudioFileReader (formats, file, maximumInputBytes, refusal);
-    if (refusal == FileRefusal::tooLarge)
+    if (refusal == torvel::FileRefusal::tooLarge)
         return describe() + " is larger than the longest render at the highest rate could play.";
-    if (refusal != FileRefusal::none)
+    if (refusal != torvel::FileRefusal::none)
         return describe() + " could not be read.";
     if (reader == nullptr)
         return describe() + " could not be read: it is not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";

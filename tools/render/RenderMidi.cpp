@@ -1,6 +1,6 @@
 #include "render/RenderMidi.h"
 
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
 
 #include <cstring>
 
@@ -22,7 +22,8 @@ std::optional<MidiEvents> collectMidi (const RenderOptions& options, juce::Strin
     {
         // Only a regular file is opened: a device or a pipe could block the program for ever.
         juce::MemoryBlock bytes;
-        if (readRegularFile (options.midiFile, maximumMidiFileBytes, bytes) != FileRefusal::none
+        if (torvel::readRegularFile (options.midiFile, maximumMidiFileBytes, bytes)
+                != torvel::FileRefusal::none
             || ! readMidiFile (bytes.getData(), bytes.getSize(), events))
         {
             error = "The MIDI file " + options.midiFile.getFullPathName() + " could not be read.";

@@ -1,9 +1,10 @@
 #include "browser/model/SavedGroupFile.h"
 
-#include "assets/RegularFile.h"
 #include "assets/SampleReferences.h"
 #include "catalogue/KindTraits.h"
 #include "document/PatchXml.h"
+#include "framework/platform/RegularFile.h"
+#include "framework/platform/WholeFileWrite.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -23,7 +24,7 @@ const char* const tooLarge = "The saved group is too large.";
 const char* const notAGroup = "This is not a supported Nodewharf saved group.";
 const char* const invalidReference = "Invalid sample reference in the saved group.";
 const char* const invalidSample = "Invalid or oversized sample in the saved group.";
-const char* const cannotWriteSample = "Could not write the sample included with the saved group.";
+const char* const cannotWriteSample = "Could not write the sample included with the saved group";
 
 using SampleTable = std::map<juce::String, SampleDataPtr>;
 
@@ -38,10 +39,10 @@ juce::String readGroupBytes (const juce::URL& source, juce::MemoryBlock& data)
     // Only local files: a group names no server to contact, and a device or FIFO would block the read.
     if (! source.isLocalFile())
         return cannotOpen;
-    const auto refusal = readRegularFile (source.getLocalFile(), kMaxSavedGroupFileBytes, data);
-    if (refusal == FileRefusal::tooLarge)
+    const auto refusal = torvel::readRegularFile (source.getLocalFile(), kMaxSavedGroupFileBytes, data);
+    if (refusal == torvel::FileRefusal::tooLarge)
         return tooLarge;
-    return refusal == FileRefusal::none ? juce::String() : juce::String (cannotOpen);
+    return refusal == torvel::FileRefusal::none ? juce::String() : juce::String (cannotOpen);
 }
 
 juce::String digestText (const juce::MemoryBlock& data)
@@ -85,7 +86,7 @@ juce::String extractSample (const juce::String& reference, const juce::MemoryBlo
 {
     // An unknown library folder must never become the working folder.
     if (samplesFolder == juce::File())
-        return cannotWriteSample;
+        return juce::String (cannotWriteSample) + ".";
     if (! samplesFolder.isDirectory())
         if (const auto made = samplesFolder.createDirectory(); made.failed())
             return made.getErrorMessage();
@@ -93,18 +94,21 @@ juce::String extractSample (const juce::String& reference, const juce::MemoryBlo
     const auto target = resolveSampleReference (reference, samplesFolder);
     const auto digest =
         reference.fromFirstOccurrenceOf (sampleLibraryPrefix, false, false).substring (0, digestLength);
-    auto refusal = FileRefusal::none;
-    if (auto existing = openRegularFile (target, maxSampleFileBytes, refusal);
+    auto refusal = torvel::FileRefusal::none;
+    if (auto existing = torvel::openRegularFile (target, maxSampleFileBytes, refusal);
         existing != nullptr && juce::MD5 (*existing).toHexString() == digest)
         return loadSampleFile (target, entry, true);
 
-    juce::TemporaryFile temporary (target);
-    if (! temporary.getFile().replaceWithData (data.getData(), data.getSize()))
-        return cannotWriteSample;
-    if (auto error = loadSampleFile (temporary.getFile(), entry, true); error.isNotEmpty())
+    // What is there under the sample's name is not the sample: it is replaced.
+    if (const auto written = torvel::writeWholeFile (target, data.getData(), data.getSize());
+        written.failed())
+        return juce::String (cannotWriteSample) + ": " + written.getErrorMessage() + ".";
+    if (auto error = loadSampleFile (target, entry, true); error.isNotEmpty())
+    {
+        // Bytes that do not decode are no sample to keep in the library.
+        target.deleteFile();
         return error;
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return "Could not retain the sample included with the saved group.";
+    }
     return {};
 }
 } // namespace
@@ -190,15 +194,14 @@ juce::String writeSavedGroupFile (const juce::File& target, const juce::XmlEleme
         if (const auto made = folder.createDirectory(); made.failed())
             return made.getErrorMessage();
 
-    // Not named like a group file, so a listing of the folder never shows a half-written group.
-    const juce::TemporaryFile temporary (
-        target, folder.getChildFile (".nodewharf-group-" + juce::Uuid().toString() + ".tmp"));
-    if (! element.writeTo (temporary.getFile(), {}))
-        return "Could not write " + target.getFileName() + ".";
-    if (temporary.getFile().getSize() > kMaxSavedGroupFileBytes)
+    // Measured before the write, so that a group too large to read back never replaces the one there.
+    juce::MemoryOutputStream text;
+    element.writeTo (text, {});
+    if ((juce::int64) text.getDataSize() > kMaxSavedGroupFileBytes)
         return tooLarge;
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return "Could not retain " + target.getFileName() + ".";
+    if (const auto written = torvel::writeWholeFile (target, text.getData(), text.getDataSize());
+        written.failed())
+        return "Could not write " + target.getFileName() + ": " + written.getErrorMessage() + ".";
     return {};
 }
 } // namespace nodewharf

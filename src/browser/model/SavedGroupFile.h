@@ -54,8 +54,8 @@ std::unique_ptr<juce::XmlElement> makeSavedGroupXml (const Patch& patch);
 juce::String readSavedGroup (const juce::URL& source, SavedGroupContents& out, bool writeSamples,
                              const juce::File& samplesFolder);
 
-/** Writes `element` to `target` through a temporary file beside it (".nodewharf-group-" + a new UUID +
-    ".tmp") in the patch file's text form, which replaces the target only when complete: "" or the
-    user-facing message. A target is never left partly written. Any thread. */
+/** Writes `element` to `target` whole or not at all (`torvel::writeWholeFile`): "" or the user-facing message,
+    with the system's reason. A group larger than a reader takes is refused before anything is written. Any
+    thread. */
 juce::String writeSavedGroupFile (const juce::File& target, const juce::XmlElement& element);
 } // namespace nodewharf

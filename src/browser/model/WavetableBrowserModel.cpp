@@ -1,10 +1,10 @@
 #include "browser/model/WavetableBrowserModel.h"
 
 #include "assets/FactoryWavetables.h"
-#include "assets/RegularFile.h"
 #include "assets/WavetableFiles.h"
 #include "assets/WavetableLibrary.h"
 #include "framework/platform/FolderWalk.h"
+#include "framework/platform/RegularFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -242,8 +242,8 @@ WavetableThumbnail readLibraryThumbnail (const juce::File& file)
 {
     WavetableThumbnail thumbnail {};
     // Painting asks for it on the message thread: a FIFO or device in the bank must not be opened.
-    auto refusal = FileRefusal::none;
-    auto stream = openRegularFile (file, maxWavetableFileBytes, refusal);
+    auto refusal = torvel::FileRefusal::none;
+    auto stream = torvel::openRegularFile (file, maxWavetableFileBytes, refusal);
     if (stream == nullptr)
         return thumbnail;
 

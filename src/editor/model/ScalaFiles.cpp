@@ -1,7 +1,8 @@
 #include "editor/model/ScalaFiles.h"
 
-#include "assets/RegularFile.h"
 #include "framework/platform/FolderWalk.h"
+#include "framework/platform/RegularFile.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "kit/model/ListOrders.h"
 
 namespace nodewharf::ui
@@ -10,7 +11,7 @@ namespace
 {
 const char* const scalaExtension = ".scl";
 const char* const notAScalaFile = "Choose a Scala .scl file.";
-const char* const copyFailed = "Could not copy the Scala file into the Scala folder.";
+const char* const copyFailed = "Could not copy the Scala file into the Scala folder";
 
 /** A name for a file directly inside the folder: no separators, and nothing that names a folder. */
 juce::String legalChildName (const juce::String& fileName)
@@ -24,7 +25,7 @@ std::vector<juce::File> listScalaFiles (const juce::File& folder)
 {
     std::vector<juce::File> files;
     for (const auto& file : torvel::listUserFolder (folder, false))
-        if (file.hasFileExtension (scalaExtension) && regularFileSize (file))
+        if (file.hasFileExtension (scalaExtension) && torvel::regularFileSize (file))
             files.push_back (file);
     sortScalaFiles (files);
     return files;
@@ -48,7 +49,8 @@ juce::String installScalaFile (const juce::File& scalaFolder, const juce::String
         // Read no more than the new file holds: anything larger differs anyway, and the name may be a link to
         // a device or a FIFO.
         juce::MemoryBlock existing;
-        if (readRegularFile (target, (juce::int64) data.getSize(), existing) == FileRefusal::none
+        if (torvel::readRegularFile (target, (juce::int64) data.getSize(), existing)
+                == torvel::FileRefusal::none
             && existing == data)
         {
             storedFile = target;
@@ -59,8 +61,9 @@ juce::String installScalaFile (const juce::File& scalaFolder, const juce::String
             target = scalaFolder.getChildFile (base + " (" + juce::String (number) + ")" + scalaExtension);
     }
 
-    if (! target.replaceWithData (data.getData(), data.getSize()))
-        return copyFailed;
+    if (const auto written = torvel::writeWholeFile (target, data.getData(), data.getSize());
+        written.failed())
+        return juce::String (copyFailed) + ": " + written.getErrorMessage() + ".";
     storedFile = target;
     return {};
 }

@@ -1,8 +1,8 @@
 #include "editor/model/TuningFileLoading.h"
 
-#include "assets/RegularFile.h"
 #include "assets/ScalaTuning.h"
 #include "editor/model/ScalaFiles.h"
+#include "framework/platform/RegularFile.h"
 
 namespace nodewharf::ui
 {
@@ -33,9 +33,10 @@ juce::String prepareTuningFile (const juce::URL& url, bool import, const juce::F
     const auto file = url.getLocalFile();
     // A FIFO or a device chosen or listed as a tuning file is refused unopened: reading it could block.
     juce::MemoryBlock bytes;
-    if (const auto refusal = readRegularFile (file, maxTuningFileBytes, bytes); refusal != FileRefusal::none)
-        return refusal == FileRefusal::tooLarge ? "Tuning files must be smaller than 1 MB."
-                                                : "Could not read the tuning file.";
+    if (const auto refusal = torvel::readRegularFile (file, maxTuningFileBytes, bytes);
+        refusal != torvel::FileRefusal::none)
+        return refusal == torvel::FileRefusal::tooLarge ? "Tuning files must be smaller than 1 MB."
+                                                        : "Could not read the tuning file.";
     if (bytes.isEmpty())
         return "The tuning file is empty.";
 

@@ -152,8 +152,8 @@ public:
     /** Loads a preset as one undoable step; "" or the reader's message. `warnings`, when given, receives the
         lines about modules outside their group and missing samples. */
     virtual juce::String loadPreset (const juce::File& file, juce::String* warnings = nullptr) = 0;
-    /** Writes the patch to `file`; "" or "The patch could not be saved. Check that the folder is
-        writable.". */
+    /** Writes the patch to `file`, whole or not at all; "" or "The patch could not be saved: " and the
+        system's reason. */
     virtual juce::String savePreset (const juce::File& file) = 0;
     /** Any thread. */
     virtual juce::String getCurrentPresetPath() const = 0;

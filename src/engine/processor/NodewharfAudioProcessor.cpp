@@ -2,10 +2,15 @@
 
 #include "assets/MtsEspClient.h"
 #include "editor/NodewharfAudioProcessorEditor.h"
+#include "engine/processor/KilledWriteLeftovers.h"
 #include "framework/platform/InstalledFolders.h"
+#include "framework/platform/RegularFile.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "plugin/Edition.h"
 
 #include <framework/resources/BinaryData.h>
+
+#include <cstring>
 
 namespace nodewharf
 {
@@ -86,6 +91,7 @@ NodewharfAudioProcessor::NodewharfAudioProcessor (const juce::String& presetPath
     }
 
     copyFactoryTunings();
+    removeLeftoversOfKilledWrites (settings);
     lookAndFeel = std::make_unique<NodewharfLookAndFeel>();
     keyboardState.addListener (this);
     createParameters();
@@ -115,6 +121,20 @@ NodewharfAudioProcessor::~NodewharfAudioProcessor()
     keyboardState.removeListener (this);
 }
 
+namespace
+{
+/** True when `copy` is missing, or holds only a leading part of `original`, as a copy that an earlier start
+    could not finish (on a full disk) does; the user's own changes to a copy are kept. */
+bool isMissingOrCutCopy (const juce::File& copy, const void* original, size_t size)
+{
+    if (! copy.exists())
+        return true;
+    juce::MemoryBlock bytes;
+    return torvel::readRegularFile (copy, (juce::int64) size - 1, bytes) == torvel::FileRefusal::none
+           && (bytes.isEmpty() || std::memcmp (bytes.getData(), original, bytes.getSize()) == 0);
+}
+} // namespace
+
 void NodewharfAudioProcessor::copyFactoryTunings()
 {
     const auto folder = getScalaFolder();
@@ -126,11 +146,10 @@ void NodewharfAudioProcessor::copyFactoryTunings()
         if (! fileName.endsWith (".scl"))
             continue;
         const auto target = folder.getChildFile (fileName);
-        if (target.exists())
-            continue;
         int size = 0;
-        if (const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size))
-            target.replaceWithData (data, (size_t) size);
+        const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+        if (data != nullptr && isMissingOrCutCopy (target, data, (size_t) size))
+            torvel::writeWholeFile (target, data, (size_t) size);
     }
 }
 

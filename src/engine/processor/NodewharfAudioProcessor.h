@@ -85,8 +85,9 @@ public:
         lines about modules outside their group and missing samples. "" or the reader's message, changing
         nothing then. */
     juce::String loadPreset (const juce::File& file, juce::String* warnings = nullptr) override;
-    /** Message thread. Writes the patch to `file`; "" or "The patch could not be saved. Check that the folder
-        is writable.". The current preset path is left to the caller. */
+    /** Message thread. Writes the patch to `file`, whole or not at all; "" or "The patch could not be saved: "
+        and the system's reason ("No space left on device."). The current preset path is left to the
+        caller. */
     juce::String savePreset (const juce::File& file) override;
     /** Any thread. The document's preset path, which undo and redo restore with the patch. */
     juce::String getCurrentPresetPath() const override;

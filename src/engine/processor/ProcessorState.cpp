@@ -1,9 +1,9 @@
-#include "assets/RegularFile.h"
 #include "catalogue/KindTraits.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "document/PatchXmlText.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
+#include "framework/platform/RegularFile.h"
 
 #include <cmath>
 #include <new>
@@ -64,9 +64,9 @@ int countMissingSamples (const Patch& patch)
 
 juce::String NodewharfAudioProcessor::readPatchFile (const juce::File& file, DocumentState& state)
 {
-    const auto size = regularFileSize (file);
+    const auto size = torvel::regularFileSize (file);
     if (! size)
-        return unreadableBecause (whyNotARegularFile (file));
+        return unreadableBecause (torvel::whyNotARegularFile (file));
     // The whole tree is held in memory while it is read: refuse a file far beyond any real patch first.
     if (*size > maxPatchTextBytes)
         return patchTooLarge;
@@ -127,8 +127,10 @@ juce::String NodewharfAudioProcessor::savePreset (const juce::File& file)
     flushPendingValues();
     const auto state = document.copyState();
     const auto root = writePatchXml (state, file.getParentDirectory().getFullPathName());
-    if (root == nullptr || writePatchXmlFile (*root, file).isNotEmpty())
-        return "The patch could not be saved. Check that the folder is writable.";
+    if (root == nullptr)
+        return "The patch could not be saved.";
+    if (const auto written = writePatchXmlFile (*root, file); written.failed())
+        return "The patch could not be saved: " + written.getErrorMessage() + ".";
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "framework/notifications/PluginNotifications.h"
 
+#include "framework/platform/WholeFileWrite.h"
 #include "framework/xml/BoundedXml.h"
 
 namespace torvel
@@ -163,14 +164,9 @@ void PluginNotifications::writeCacheFile (const juce::String& answer)
     const juce::File target (settings.getNotificationFile());
     if (target == juce::File())
         return;
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.writeText (answer, false, false, "\r\n"))
-            return;
-    }
-    // Replaced with a few tries; when it stays locked the old content is parsed all the same.
-    temporary.overwriteTargetFileWithTemporary();
+    // When it cannot be written the old content is parsed all the same.
+    writeWholeFile (target, [&answer] (juce::OutputStream& out)
+                    { return out.writeText (answer, false, false, "\r\n"); });
 }
 
 void PluginNotifications::parseNews()

@@ -1,5 +1,7 @@
 #include "framework/platform/PresetLibraryWalk.h"
 
+#include "framework/platform/WholeFileWrite.h"
+
 namespace torvel
 {
 const juce::String temporaryNamePrefix (".torvel-");
@@ -26,7 +28,8 @@ bool walkPresetFolder (const juce::File& root, const juce::StringArray& excluded
                                        return FolderWalkStep::next;
                                    return visit (entry) ? FolderWalkStep::enter : FolderWalkStep::stop;
                                }
-                               if (! entry.file.hasFileExtension ("qsp"))
+                               if (! entry.file.hasFileExtension ("qsp")
+                                   || isLeftoverTemporaryName (entry.file.getFileName(), { "*.qsp" }))
                                    return FolderWalkStep::next;
                                return visit (entry) ? FolderWalkStep::next : FolderWalkStep::stop;
                            });

@@ -1,6 +1,7 @@
 #include "framework/platform/XdgTrash.h"
 
 #include "framework/platform/SpecialFolders.h"
+#include "framework/platform/WholeFileWrite.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -87,16 +88,55 @@ enum class Move
     copiedOnly
 };
 
+// Deeper than any folder a user trashes; a copy that would go deeper fails and the original stays.
+constexpr int maximumCopyDepth = 64;
+
+/** Copies `from` to `to` exactly, every file checked (`writeWholeFile`), links as links and never followed;
+    false when anything could not be copied whole, which keeps the original where it is. */
+bool copyWhole (const juce::File& from, const juce::File& to, int depth)
+{
+    const auto path = from.getFullPathName();
+    struct stat info
+    {
+    };
+    if (::lstat (path.toRawUTF8(), &info) != 0)
+        return false;
+    if (S_ISLNK (info.st_mode))
+    {
+        char linked[4096];
+        const auto length = ::readlink (path.toRawUTF8(), linked, sizeof linked - 1);
+        if (length <= 0)
+            return false;
+        linked[length] = 0;
+        return ::symlink (linked, to.getFullPathName().toRawUTF8()) == 0;
+    }
+    if (S_ISREG (info.st_mode))
+    {
+        juce::FileInputStream in (from);
+        const auto length = (juce::int64) info.st_size;
+        return in.openedOk()
+               && writeWholeFile (to, [&in, length] (juce::OutputStream& out)
+                                  { return out.writeFromInputStream (in, -1) == length; })
+                      .wasOk();
+    }
+    if (! S_ISDIR (info.st_mode) || depth >= maximumCopyDepth || ! to.createDirectory().wasOk())
+        return false;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (from, false, "*", juce::File::findFilesAndDirectories))
+        if (! copyWhole (entry.getFile(), to.getChildFile (entry.getFile().getFileName()), depth + 1))
+            return false;
+    return true;
+}
+
 Move moveAcross (const juce::File& file, const juce::File& target)
 {
     if (std::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
         return Move::moved;
     if (errno != EXDEV)
         return Move::failed;
-    const auto copied = file.isDirectory() ? file.copyDirectoryTo (target) : file.copyFileTo (target);
-    if (! copied)
+    if (! copyWhole (file, target, 0))
     {
-        target.deleteRecursively();
+        target.deleteRecursively (false);
         return Move::failed;
     }
     const auto deleted = file.isDirectory() ? file.deleteRecursively (false) : file.deleteFile();

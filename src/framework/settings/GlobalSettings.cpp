@@ -2,6 +2,7 @@
 
 #include "framework/platform/ResolveFolder.h"
 #include "framework/platform/SpecialFolders.h"
+#include "framework/platform/WholeFileWrite.h"
 #include "framework/settings/SettingsFileLock.h"
 #include "framework/settings/SortXmlAttributes.h"
 #include "framework/settings/UnreadableFiles.h"
@@ -83,7 +84,7 @@ bool mergeAndSave (const juce::String& path, const juce::String& rootName,
     for (int i = 0; i < changes.getNumAttributes(); ++i)
         current.element->setAttribute (changes.getAttributeName (i), changes.getAttributeValue (i));
 
-    const auto written = current.element->writeTo (file);
+    const auto written = writeWholeFile (file, *current.element, {}).wasOk();
     element = std::move (current.element);
 
     if (written)

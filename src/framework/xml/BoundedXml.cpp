@@ -1,6 +1,6 @@
 #include "framework/xml/BoundedXml.h"
 
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
 
 #include <cctype>
 #include <cstring>
@@ -362,10 +362,10 @@ XmlTree readBoundedXmlFile (const juce::File& file, const XmlBounds& bounds, Xml
 {
     // Opened without blocking and read to at most the bound, even if the file changes meanwhile.
     juce::MemoryBlock data;
-    if (const auto read = nodewharf::readRegularFile (file, bounds.maxBytes, data);
-        read != nodewharf::FileRefusal::none)
+    if (const auto read = torvel::readRegularFile (file, bounds.maxBytes, data);
+        read != torvel::FileRefusal::none)
     {
-        refusal = read == nodewharf::FileRefusal::tooLarge ? XmlRefusal::tooLarge : XmlRefusal::notOpened;
+        refusal = read == torvel::FileRefusal::tooLarge ? XmlRefusal::tooLarge : XmlRefusal::notOpened;
         return nullptr;
     }
     return parseBoundedXml (juce::String::createStringFromData (data.getData(), (int) data.getSize()), bounds,

@@ -3,6 +3,13 @@
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
 #include "plugin/Edition.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/TestPluginFormat.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace nodewharf::test
 {
@@ -23,7 +30,7 @@ void writePreset (const juce::File& file, float bpm)
     state.patch.bpm = bpm;
     file.getParentDirectory().createDirectory();
     const auto root = writePatchXml (state, file.getParentDirectory().getFullPathName());
-    ASSERT_EQ (writePatchXmlFile (*root, file), "");
+    ASSERT_TRUE (writePatchXmlFile (*root, file).wasOk());
 }
 
 /** The "(Init)" preset of the factory bank the fixture gives the processor: the edition's folder in it. */
@@ -153,16 +160,77 @@ TEST_F (NodewharfAudioProcessorTest, CopiesTheFactoryTuningsWithoutOverwritingTh
     const auto scala = torvel::GlobalSettings().getBaseFolder().getChildFile ("Scala");
     ASSERT_TRUE (scala.createDirectory());
     ASSERT_TRUE (scala.getChildFile ("15edo.scl").replaceWithText ("mine"));
+    {
+        // A start on a full disk copies none; the next one copies them all.
+        const ScopedFileSizeLimit full (0);
+        Processor processor;
+    }
+    juce::StringArray copied;
+    for (const auto& file : scala.findChildFiles (juce::File::findFiles, false, "*.scl"))
+        copied.add (file.getFileName());
+    EXPECT_EQ (copied, juce::StringArray ("15edo.scl"));
+    const auto cut = scala.getChildFile ("31edo.scl");
+    {
+        Processor processor;
+    }
+    // What an earlier version's copy left on a full disk: an empty file and one cut short.
+    const auto whole = cut.loadFileAsString();
+    ASSERT_TRUE (cut.replaceWithText (whole.substring (0, whole.length() / 2)));
+    ASSERT_TRUE (scala.getChildFile ("17edo.scl").replaceWithText (""));
 
     Processor processor;
     EXPECT_EQ (processor.getScalaFolder(), scala);
     EXPECT_EQ (scala.getChildFile ("15edo.scl").loadFileAsString(), "mine");
+    EXPECT_EQ (cut.loadFileAsString(), whole);
+    EXPECT_GT (scala.getChildFile ("17edo.scl").getSize(), 0);
     juce::StringArray names;
     for (const auto& file : scala.findChildFiles (juce::File::findFiles, false, "*.scl"))
         names.add (file.getFileName());
     EXPECT_EQ (names.size(), 12);
     EXPECT_TRUE (names.contains ("septimal_lattice.scl"));
     EXPECT_TRUE (scala.getChildFile ("31edo.scl").loadFileAsString().contains ("31"));
+}
+
+TEST_F (NodewharfAudioProcessorTest, AStartRemovesWhatKilledSavesLeftButNotWhatAWriteHolds)
+{
+    const torvel::GlobalSettings settings;
+    const auto settingsFolder = settings.getSettingsFolder();
+    const auto bank =
+        settings.getBaseFolder().getChildFile ("Presets/" + juce::String (editionProductName) + "/Mine");
+    const auto killedLongAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (2);
+    const auto make = [&] (const juce::File& file)
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<?xml version=\"1.0\"?><cut");
+        file.setLastModificationTime (killedLongAgo);
+        return file;
+    };
+    const juce::File leftovers[] = {
+        make (settingsFolder.getChildFile ("Nodewharf_temp1a2b3c4d.settings")),
+        make (settingsFolder.getChildFile ("Quillsound_tempabcdef01.qss")),
+        make (bank.getChildFile ("Pad_temp5e6f7a8b.qsp")),
+        make (bank.getChildFile (".torvel-write-00000002.tmp")),
+    };
+    const juce::File kept[] = {
+        make (settingsFolder.getChildFile ("Nodewharf.settings")),
+        make (bank.getChildFile ("Pad_temp2.qsp")),
+        make (bank.getChildFile (".torvel-write-00000003.tmp")),
+    };
+    // A save still running holds its temporary file.
+    const auto holder = ::open (kept[2].getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE (holder, 0);
+    ASSERT_EQ (::flock (holder, LOCK_EX), 0);
+
+    Processor processor;
+    EXPECT_TRUE (pumpMessagesUntil (
+        [&]
+        {
+            return std::none_of (std::begin (leftovers), std::end (leftovers),
+                                 [] (const juce::File& file) { return file.exists(); });
+        }));
+    for (const auto& file : kept)
+        EXPECT_TRUE (file.existsAsFile()) << file.getFileName();
+    ::close (holder);
 }
 
 TEST_F (NodewharfAudioProcessorTest, LoadsTheFactoryInitPresetAndAsksToFitTheView)

@@ -8,6 +8,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/HostileFiles.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestPluginFormat.h"
 
 #include <cmath>
@@ -90,8 +91,8 @@ void writePatchFile (const juce::File& file, const Patch& patch)
     DocumentState state;
     state.patch = patch;
     file.getParentDirectory().createDirectory();
-    ASSERT_EQ (writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file),
-               "");
+    ASSERT_TRUE (writePatchXmlFile (*writePatchXml (state, file.getParentDirectory().getFullPathName()), file)
+                     .wasOk());
 }
 } // namespace
 
@@ -610,6 +611,17 @@ TEST_F (ProcessorStateTest, SavesPresetsThatReadBack)
     const auto blocked = root.getChildFile ("a file");
     blocked.replaceWithText ("x");
     EXPECT_EQ (processor.savePreset (blocked.getChildFile ("Mine.qsp")),
-               "The patch could not be saved. Check that the folder is writable.");
+               "The patch could not be saved: Not a directory.");
+
+    // A full disk keeps the old preset and says so.
+    const auto before = file.loadFileAsString();
+    processor.getDocument().edit ([] (DocumentState& edited) { edited.patch.bpm = 140.0f; }, 1, 0);
+    juce::String full;
+    {
+        const ScopedFileSizeLimit limit ((rlim_t) before.getNumBytesAsUTF8() / 2);
+        full = processor.savePreset (file);
+    }
+    EXPECT_EQ (full, "The patch could not be saved: File too large.");
+    EXPECT_EQ (file.loadFileAsString(), before);
 }
 } // namespace nodewharf::test

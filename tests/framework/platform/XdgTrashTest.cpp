@@ -1,6 +1,10 @@
 #include "framework/platform/XdgTrash.h"
 
+#include "support/ScopedFileSizeLimit.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -79,5 +83,45 @@ TEST_F (XdgTrashTest, FailuresAreReportedAndLeaveTheFileInPlace)
     EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_EQ (trash.getChildFile ("info").getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+TEST_F (XdgTrashTest, ABankTrashedOntoAnotherFileSystemIsCopiedWholeOrStays)
+{
+    // A trash on a file system of its own: the move becomes a copy, then a removal of the original.
+    const auto otherTrash = juce::File ("/dev/shm").getNonexistentChildFile ("trash-test", "");
+    struct stat here
+    {
+    };
+    struct stat there
+    {
+    };
+    if (::stat (folder.getFullPathName().toRawUTF8(), &here) != 0 || ::stat ("/dev/shm", &there) != 0
+        || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system";
+    const struct Cleanup
+    {
+        juce::File folder;
+        ~Cleanup() { folder.deleteRecursively(); }
+    } cleanup { otherTrash };
+
+    const auto bank = write ("Bank/Pads/Warm.qsp", juce::String::repeatedString ("patch ", 20000))
+                          .getParentDirectory()
+                          .getParentDirectory();
+    write ("Bank/Lead.qsp", "lead");
+    ASSERT_TRUE (bank.getChildFile ("Lead.qsp").createSymbolicLink (bank.getChildFile ("Linked.qsp"), true));
+    {
+        // Too little room for the large preset: nothing is lost, nothing half copied stays in the trash.
+        const nodewharf::test::ScopedFileSizeLimit full (1000);
+        EXPECT_TRUE (torvel::moveToTrash (bank, otherTrash).failed());
+    }
+    EXPECT_EQ (bank.getChildFile ("Pads/Warm.qsp").getSize(), 6 * 20000);
+    EXPECT_EQ (otherTrash.getChildFile ("files").getNumberOfChildFiles (juce::File::findFilesAndDirectories),
+               0);
+
+    ASSERT_TRUE (torvel::moveToTrash (bank, otherTrash).wasOk());
+    EXPECT_FALSE (bank.exists());
+    const auto trashed = otherTrash.getChildFile ("files/Bank");
+    EXPECT_EQ (trashed.getChildFile ("Pads/Warm.qsp").getSize(), 6 * 20000);
+    EXPECT_EQ (trashed.getChildFile ("Lead.qsp").loadFileAsString(), "lead");
+    EXPECT_TRUE (trashed.getChildFile ("Linked.qsp").isSymbolicLink());
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-namespace nodewharf
+namespace torvel
 {
 /** Any thread. The size in bytes of `file` when it names an existing regular file (after following links);
     nothing for a missing file, a folder, a device, a FIFO or a socket, which must never be opened for reading
@@ -43,4 +43,4 @@ std::unique_ptr<juce::InputStream> openRegularFile (const juce::File& file, juce
 /** Any thread; allocates. The whole of `file` into `bytes` under the rules of `openRegularFile`;
     `FileRefusal::none` on success, when `bytes` holds exactly what was read. */
 FileRefusal readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
-} // namespace nodewharf
+} // namespace torvel

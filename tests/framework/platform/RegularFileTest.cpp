@@ -1,5 +1,5 @@
 #include "assets/AssetTestFiles.h"
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
 #include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
@@ -25,37 +25,37 @@ TEST (RegularFile, OnlyRegularFilesWithinTheLimitAreOpenedAndNothingBlocks)
     {
         const char* what;
         juce::File file;
-        FileRefusal refusal;
+        torvel::FileRefusal refusal;
         juce::int64 size;
     };
     std::vector<Case> cases = {
-        { "no path", juce::File(), FileRefusal::missing, 0 },
-        { "a missing file", folder.get().getChildFile ("gone.bin"), FileRefusal::missing, 0 },
-        { "below a file", atLimit.getChildFile ("inside.bin"), FileRefusal::missing, 0 },
-        { "a device itself", juce::File ("/dev/zero"), FileRefusal::notRegular, 0 },
-        { "one byte over the limit", hostile.oversized, FileRefusal::tooLarge, 0 },
-        { "exactly the limit", atLimit, FileRefusal::none, limit },
-        { "an empty file", empty, FileRefusal::none, 0 },
+        { "no path", juce::File(), torvel::FileRefusal::missing, 0 },
+        { "a missing file", folder.get().getChildFile ("gone.bin"), torvel::FileRefusal::missing, 0 },
+        { "below a file", atLimit.getChildFile ("inside.bin"), torvel::FileRefusal::missing, 0 },
+        { "a device itself", juce::File ("/dev/zero"), torvel::FileRefusal::notRegular, 0 },
+        { "one byte over the limit", hostile.oversized, torvel::FileRefusal::tooLarge, 0 },
+        { "exactly the limit", atLimit, torvel::FileRefusal::none, limit },
+        { "an empty file", empty, torvel::FileRefusal::none, 0 },
     };
     for (const auto& blocking : hostile.blocking)
-        cases.push_back ({ blocking.what, blocking.file, FileRefusal::notRegular, 0 });
+        cases.push_back ({ blocking.what, blocking.file, torvel::FileRefusal::notRegular, 0 });
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto opened = FileRefusal::unreadable, read = FileRefusal::unreadable;
+        auto opened = torvel::FileRefusal::unreadable, read = torvel::FileRefusal::unreadable;
         std::unique_ptr<juce::InputStream> stream;
         juce::MemoryBlock bytes;
         ASSERT_TRUE (returnsWithoutBlocking (
             [&]
             {
-                stream = openRegularFile (c.file, limit, opened);
-                read = readRegularFile (c.file, limit, bytes);
+                stream = torvel::openRegularFile (c.file, limit, opened);
+                read = torvel::readRegularFile (c.file, limit, bytes);
             },
             hostile.fifos));
         EXPECT_EQ (opened, c.refusal);
         EXPECT_EQ (read, c.refusal);
-        EXPECT_EQ (stream != nullptr, c.refusal == FileRefusal::none);
+        EXPECT_EQ (stream != nullptr, c.refusal == torvel::FileRefusal::none);
         if (stream != nullptr)
         {
             EXPECT_EQ (stream->getTotalLength(), c.size);
@@ -70,8 +70,8 @@ TEST (RegularFile, TheStreamEndsWhereTheFileEndedWhenItWasOpened)
     const auto file = folder.get().getChildFile ("growing.bin");
     file.replaceWithText ("0123456789");
 
-    auto refusal = FileRefusal::unreadable;
-    const auto stream = openRegularFile (file, limit, refusal);
+    auto refusal = torvel::FileRefusal::unreadable;
+    const auto stream = torvel::openRegularFile (file, limit, refusal);
     ASSERT_NE (stream, nullptr);
     file.appendText (juce::String::repeatedString ("y", 5000));
 

@@ -1,4 +1,4 @@
-#include "assets/RegularFile.h"
+#include "framework/platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace nodewharf
+namespace torvel
 {
 namespace
 {
@@ -176,4 +176,4 @@ FileRefusal readRegularFile (const juce::File& file, juce::int64 maxBytes, juce:
     bytes = std::move (read);
     return FileRefusal::none;
 }
-} // namespace nodewharf
+} // namespace torvel

@@ -381,6 +381,11 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
                            { "--in", notMidi.getFullPathName(), "--out", out },
                            1,
                            "is not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file." });
+        const auto freeFormat = juce::File (NODEWHARF_MP3_FILES).getChildFile ("free-format.mp3");
+        cases.push_back ({ "a free-format MP3 input",
+                           { "--in", freeFormat.getFullPathName(), "--out", out },
+                           1,
+                           "could not be read: it is a free-format MP3 file, which is not read." });
         const auto empty = folder.getChildFile ("empty.wav");
         writeWav (empty, tone (2, 0, inputRate), inputRate);
         cases.push_back ({ "an input that holds no audio",
@@ -651,7 +656,6 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
     ASSERT_TRUE (read.createSymbolicLink (fileLink, true));
     ASSERT_EQ (::link (read.getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
     const auto readName = read.getFileName();
-
     struct Case
     {
         const char* what;
@@ -719,6 +723,45 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
                    juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
                folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
         << "no temporary file was made";
+}
+
+// An MP3 with junk between its frames plays past it, as JUCE's decoder goes on past it, and the effect renders
+// just what the Sample Player holds of it: both read it through the same reader. Here the frame after the junk
+// decodes to nothing, so the audio ends a frame before the frames end.
+TEST_F (RenderTool, AnMp3WithJunkBetweenFramesPlaysWhatTheSamplePlayerHolds)
+{
+    if (! isEffectEdition)
+        GTEST_SKIP() << "the instrument takes no input";
+    juce::MemoryBlock tone;
+    ASSERT_TRUE (juce::File (NODEWHARF_MP3_FILES).getChildFile ("tone.mp3").loadFileAsData (tone));
+    // Between its 23rd and 24th frames (47 of 1152 samples), and an ID3v1 tag at the end.
+    constexpr size_t frameBoundary = 13464;
+    juce::MemoryOutputStream bytes;
+    bytes.write (tone.getData(), frameBoundary);
+    bytes.writeRepeatedByte (0, 20000);
+    bytes.write (static_cast<const char*> (tone.getData()) + frameBoundary, tone.getSize() - frameBoundary);
+    bytes.write ("TAG", 3);
+    bytes.writeRepeatedByte (0, 125);
+    const auto mp3 = folder.getChildFile ("junk.mp3");
+    ASSERT_TRUE (mp3.replaceWithData (bytes.getData(), bytes.getDataSize()));
+
+    const auto out = folder.getChildFile ("out.wav");
+    const auto run =
+        render ({ "--in", mp3.getFullPathName(), "--tail", "0", "--out", out.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    SampleDataPtr held;
+    ASSERT_EQ (loadSampleFile (mp3, held, false), "");
+    const auto frames = held->audio.getNumSamples();
+    EXPECT_EQ (frames, 46 * 1152) << "past the junk";
+    const auto reader = readWav (out);
+    ASSERT_NE (reader, nullptr);
+    ASSERT_EQ (reader->lengthInSamples, frames);
+    juce::AudioBuffer<float> written (2, frames);
+    ASSERT_TRUE (reader->read (&written, 0, frames, 0, true, true));
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < frames; ++i)
+            ASSERT_EQ (written.getSample (channel, i), held->audio.getSample (channel, i))
+                << "channel " << channel << ", sample " << i;
 }
 
 // However a render ends early, it leaves the target as it was and nothing else beside it: the file it writes

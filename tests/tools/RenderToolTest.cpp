@@ -656,6 +656,21 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
     ASSERT_TRUE (read.createSymbolicLink (fileLink, true));
     ASSERT_EQ (::link (read.getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
     const auto readName = read.getFileName();
+    // A patch that plays a sample, as the factory "Sampled Tine" plays "Tine.wav" beside it.
+    const auto sample = folder.getChildFile ("Tine.wav");
+    writeWav (sample, tone (1, 100, 48000.0), 48000.0);
+    const auto sampleHardLink = folder.getChildFile ("hard link to the sample.wav");
+    ASSERT_EQ (::link (sample.getFullPathName().toRawUTF8(), sampleHardLink.getFullPathName().toRawUTF8()),
+               0);
+    TestPatch playing;
+    playing.add (kind::output);
+    playing.module (playing.add (kind::samplePlayer)).samplePath = sample.getFullPathName();
+    DocumentState playingState;
+    playingState.patch = playing.patch;
+    const auto samplePatch = folder.getChildFile ("Sampled Tine.qsp");
+    writePatch (samplePatch, *writePatchXml (playingState, folder.getFullPathName()));
+    const auto isTheSample = "is the sample " + sample.getFullPathName();
+
     struct Case
     {
         const char* what;
@@ -689,6 +704,18 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
           { "--patch", patchFile.getFullPathName() },
           hardLink.getFullPathName(),
           isRead + " by another path" },
+        { "the sample the patch plays",
+          { "--patch", samplePatch.getFullPathName() },
+          sample.getFullPathName(),
+          isTheSample + ": the render would replace a file it reads" },
+        { "the sample through a link to its folder",
+          { "--patch", samplePatch.getFullPathName() },
+          folderLink.getChildFile (sample.getFileName()).getFullPathName(),
+          isTheSample + " by another path" },
+        { "a hard link to the sample",
+          { "--patch", samplePatch.getFullPathName() },
+          sampleHardLink.getFullPathName(),
+          isTheSample + " by another path" },
     };
     if (isEffectEdition)
     {
@@ -708,8 +735,8 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
         SCOPED_TRACE (c.what);
         const auto readFiles = [&]
         {
-            return std::vector<PathState> { stateAt (input), stateAt (sidechain), stateAt (patchFile),
-                                            stateAt (midiFile) };
+            return std::vector<PathState> { stateAt (input),    stateAt (sidechain), stateAt (patchFile),
+                                            stateAt (midiFile), stateAt (sample),    stateAt (samplePatch) };
         };
         const auto before = readFiles();
         auto arguments = c.arguments;
@@ -723,6 +750,53 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
                    juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
                folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
         << "no temporary file was made";
+}
+
+// A path is followed as the system follows it: a ".." after a link to a folder leads up from the link's
+// target, not back to the folder the link is in, as JUCE's reading of the text would have it. So the render is
+// written where the system would open the path, and the files it reads are the ones the system opens; a path
+// the system cannot follow is refused.
+TEST_F (RenderTool, FollowsALinkedFolderBeforeADotDotAsTheSystemDoes)
+{
+    const auto near = folder.getChildFile ("near"), far = folder.getChildFile ("far/deep");
+    ASSERT_TRUE (near.createDirectory() && far.createDirectory());
+    const auto link = near.getChildFile ("link");
+    ASSERT_TRUE (far.createSymbolicLink (link, true));
+    const auto throughLink = [&] (const juce::String& name)
+    { return link.getFullPathName() + "/../" + name; };
+    // What the text would name once its ".." is taken out: none of it may be read or written.
+    const auto decoy = near.getChildFile ("patch.qsp");
+    decoy.replaceWithText ("not a patch");
+    writeOutputOnlyPatch ("far/patch.qsp");
+    juce::StringArray arguments { "--patch", throughLink ("patch.qsp"), "--seconds", "0.05" };
+    if (isEffectEdition)
+    {
+        ASSERT_TRUE (input.copyFileTo (folder.getChildFile ("far/input.wav")));
+        near.getChildFile ("input.wav").replaceWithText ("not audio");
+        arguments.addArray ({ "--in", throughLink ("input.wav") });
+    }
+    arguments.addArray ({ "--out", throughLink ("out.wav") });
+
+    const auto run = render (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (folder.getChildFile ("far/out.wav").existsAsFile()) << "where the system opens the path";
+    EXPECT_FALSE (near.getChildFile ("out.wav").exists());
+    EXPECT_TRUE (run.output.contains (folder.getChildFile ("far/out.wav").getFullPathName())) << run.output;
+
+    const auto unreachable = near.getFullPathName() + "/missing/../out.wav";
+    const auto refused = render ({ "--seconds", "0.05", "--out", unreachable });
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_TRUE (refused.output.contains ("The file " + unreachable
+                                          + " could not be written: No such file or directory."))
+        << refused.output;
+    const auto unreachablePatch = near.getFullPathName() + "/missing/../patch.qsp";
+    const auto unread = render ({ "--patch", unreachablePatch, "--seconds", "0.05", "--out",
+                                  near.getChildFile ("out.wav").getFullPathName() });
+    EXPECT_EQ (unread.exitCode, 1);
+    EXPECT_TRUE (unread.output.contains ("The file " + unreachablePatch
+                                         + " could not be read: No such file or directory."))
+        << unread.output;
+    EXPECT_FALSE (near.getChildFile ("out.wav").exists());
 }
 
 // An MP3 with junk between its frames plays past it, as JUCE's decoder goes on past it, and the effect renders

@@ -197,6 +197,13 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             error = "The option " + name + " needs a file name.";
             return std::nullopt;
         }
+        // An option given where the name was left out is not written as a file of its name.
+        if (name == "--out" && value.startsWithChar ('-'))
+        {
+            error = "The option --out needs a file name, not " + value + ": write ./" + value
+                    + " for a file whose name begins with -.";
+            return std::nullopt;
+        }
         std::optional<juce::File> file;
         if (isFileOption (name))
         {

@@ -2,8 +2,16 @@
 
 #include "assets/Mp3Header.h"
 
+#include <vector>
+
 namespace nodewharf
 {
+namespace
+{
+/** The name of JUCE's MP3 format and of its readers. */
+const char* const mp3FormatName = "MP3 file";
+} // namespace
+
 EndWatchingStream::EndWatchingStream (std::unique_ptr<juce::InputStream> sourceStream)
     : source (std::move (sourceStream))
 {
@@ -39,16 +47,34 @@ bool EndWatchingStream::setPosition (juce::int64 newPosition)
     return source->setPosition (newPosition);
 }
 
+juce::AudioFormatReader* createWatchedReader (juce::AudioFormat& format, EndWatchingStream& stream)
+{
+    const auto start = stream.getPosition();
+    if (format.getFormatName() == mp3FormatName)
+        moveToMp3FirstFrame (stream);
+    auto* reader = format.createReaderFor (&stream, false);
+    if (reader == nullptr)
+    {
+        stream.setPosition (start);
+        return nullptr;
+    }
+    correctMp3Length (*reader);
+    return reader;
+}
+
 std::unique_ptr<juce::AudioFormatReader> createWatchedReader (juce::AudioFormatManager& formats,
                                                               std::unique_ptr<juce::InputStream> stream)
 {
     if (stream == nullptr)
         return nullptr;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        formats.createReaderFor (std::make_unique<EndWatchingStream> (std::move (stream))));
-    if (reader != nullptr)
-        correctMp3Length (*reader);
-    return reader;
+    auto watched = std::make_unique<EndWatchingStream> (std::move (stream));
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+        if (auto* reader = createWatchedReader (*formats.getKnownFormat (i), *watched))
+        {
+            watched.release(); // the reader owns it now
+            return std::unique_ptr<juce::AudioFormatReader> (reader);
+        }
+    return nullptr;
 }
 
 bool readsUncompressedFrames (const juce::AudioFormatReader& reader)
@@ -59,7 +85,7 @@ bool readsUncompressedFrames (const juce::AudioFormatReader& reader)
 
 bool buffersAhead (const juce::AudioFormatReader& reader)
 {
-    return reader.getFormatName() == "MP3 file";
+    return reader.getFormatName() == mp3FormatName;
 }
 
 namespace
@@ -71,6 +97,26 @@ bool statesItsLength (const juce::AudioFormatReader& reader)
 {
     return reader.getFormatName() != "Ogg-Vorbis file";
 }
+
+/** Reads `count` samples from `start` on into `chunk` one at a time: how many the reader gave before it
+    failed. A failed read hands out silence for all it asked, so only single samples show where the decoder
+    ran out. */
+int readUntilItFails (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& chunk, juce::int64 start,
+                      int count)
+{
+    // Samples read as integers are a floating-point reader's floats, unconverted.
+    jassert (reader.usesFloatingPointData);
+    const auto channels = chunk.getNumChannels();
+    std::vector<int*> into ((size_t) channels);
+    for (int i = 0; i < count; ++i)
+    {
+        for (int c = 0; c < channels; ++c)
+            into[(size_t) c] = reinterpret_cast<int*> (chunk.getWritePointer (c, i));
+        if (! reader.read (into.data(), channels, start + i, 1, false))
+            return i;
+    }
+    return count;
+}
 } // namespace
 
 HeldAudio readHeldAudio (juce::AudioFormatReader& reader,
@@ -79,6 +125,7 @@ HeldAudio readHeldAudio (juce::AudioFormatReader& reader,
     auto* watched = buffersAhead (reader) ? nullptr : dynamic_cast<EndWatchingStream*> (reader.input);
     if (watched != nullptr)
         watched->watch();
+    const bool endsWhereDecodingEnds = countsMp3Frames (reader);
     const auto channels = (int) reader.numChannels;
     juce::AudioBuffer<float> chunk (channels,
                                     (int) juce::jmin ((juce::int64) heldAudioChunk,
@@ -89,7 +136,18 @@ HeldAudio readHeldAudio (juce::AudioFormatReader& reader,
         const auto count =
             (int) juce::jmin ((juce::int64) heldAudioChunk, reader.lengthInSamples - held.frames);
         chunk.setSize (channels, count, false, false, true);
-        if (! reader.read (&chunk, 0, count, held.frames, true, true))
+        if (endsWhereDecodingEnds)
+        {
+            if (const auto decoded = readUntilItFails (reader, chunk, held.frames, count); decoded < count)
+            {
+                chunk.setSize (channels, decoded, true, false, true);
+                if (decoded > 0)
+                    take (chunk, held.frames);
+                held.frames += decoded;
+                break;
+            }
+        }
+        else if (! reader.read (&chunk, 0, count, held.frames, true, true))
         {
             held.failed = true;
             return held;

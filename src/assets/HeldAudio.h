@@ -31,8 +31,14 @@ private:
     bool watching = false, ranDry = false;
 };
 
+/** Any thread; allocates. A reader in `format` of `stream` from where it is, which then owns the stream; null
+    when the format does not read it, and the stream is left where it was and to the caller. An MP3 reader
+    begins at the stream's first frame (`moveToMp3FirstFrame`) and gets the length its frames give
+    (`correctMp3Length`). */
+juce::AudioFormatReader* createWatchedReader (juce::AudioFormat& format, EndWatchingStream& stream);
+
 /** Any thread; allocates. A reader of `stream` from the first of `formats` that reads it, over an
-    `EndWatchingStream`; null when none does. */
+    `EndWatchingStream` (`createWatchedReader` above); null when none does. */
 std::unique_ptr<juce::AudioFormatReader> createWatchedReader (juce::AudioFormatManager& formats,
                                                               std::unique_ptr<juce::InputStream> stream);
 
@@ -43,7 +49,8 @@ bool readsUncompressedFrames (const juce::AudioFormatReader& reader);
 /** Any thread. True for an MP3 reader: it reads its stream 8 KB ahead of what it decodes, so where the stream
     runs dry says nothing of where its audio ends. Its length is the frame count of its Info tag, checked
     against the file's size before decoding (`promisesMoreThanItHolds`), or the count of the whole frames the
-    file holds (`correctMp3Length`), which a file cut short shortens with it. */
+    file holds (`correctMp3Length`), which a file cut short shortens with it, and which the decoder may fall
+    short of (`countsMp3Frames`). */
 bool buffersAhead (const juce::AudioFormatReader& reader);
 
 /** What a stream really holds of the audio its reader's length promises. */
@@ -66,7 +73,8 @@ constexpr int heldAudioChunk = 65536;
     over an `EndWatchingStream`; any other is taken at its length). A stream that runs dry before the length
     its header states is cut short; an Ogg Vorbis reader takes its length from the stream's last page, and
     holds the chunks up to the one where it runs dry. The work is bounded by what the stream holds, whatever
-    the length says. An MP3 reader is taken at its length (`buffersAhead`). */
+    the length says. An MP3 reader is taken at its length (`buffersAhead`), but one whose length counts its
+    frames holds what its decoder gives up to there, read one sample at a time to find where it runs out. */
 HeldAudio readHeldAudio (juce::AudioFormatReader& reader,
                          const std::function<void (const juce::AudioBuffer<float>&, juce::int64)>& take);
 } // namespace nodewharf

@@ -14,6 +14,8 @@ const char* const missingMessage = "Sample file is missing. Load a replacement."
 const char* const unreadableMessage = "This file could not be read as audio.";
 const char* const incompleteMessage = "The audio file could not be decoded completely.";
 const char* const tooLargeMessage = "Sample is too large (64 MiB decoded limit). Choose a shorter file.";
+const char* const freeFormatMessage =
+    "This MP3 file is in the free format, which is not read. Convert it at a standard bitrate.";
 
 /** Nothing there, or a folder, is a missing sample; a FIFO, a device or a socket is there but is no file to
     read, and is called what it is. */
@@ -95,13 +97,26 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
         auto stream = torvel::openRegularFile (file, maxBytes, refusal);
         if (stream == nullptr)
             return nullptr;
-        if (auto* reader = format->createReaderFor (new EndWatchingStream (std::move (stream)), true))
+        auto watched = std::make_unique<EndWatchingStream> (std::move (stream));
+        if (auto* reader = createWatchedReader (*format, *watched))
         {
-            correctMp3Length (*reader);
+            watched.release(); // the reader owns it now
             return std::unique_ptr<juce::AudioFormatReader> (reader);
         }
     }
     return nullptr;
+}
+
+bool isFreeFormatMp3File (const juce::File& file, juce::int64 maxBytes)
+{
+    if (! file.hasFileExtension ("mp3"))
+        return false;
+    auto refusal = torvel::FileRefusal::none;
+    const auto stream = torvel::openRegularFile (file, maxBytes, refusal);
+    if (stream == nullptr)
+        return false;
+    const auto frame = readMp3FirstFrame (*stream);
+    return frame.has_value() && frame->freeFormat;
 }
 
 void buildSampleOctaves (SampleData& sample)
@@ -167,6 +182,9 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
         });
     if (held.failed || held.cutShort)
         return incompleteMessage;
+    // An MP3 decoder may give nothing of the frames it was counted to hold.
+    if (held.frames < 1)
+        return unreadableMessage;
     audio.setSize (channels, (int) held.frames, true, false, true);
 
     cleanSamples (sample->audio);
@@ -203,6 +221,8 @@ juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool wi
         return unreadableMessage
                + juce::String (file.hasReadAccess() ? " It could not be opened."
                                                     : " You do not have permission to read it.");
+    if (reader == nullptr && isFreeFormatMp3File (file, maxSampleFileBytes))
+        return freeFormatMessage;
     return decodeSampleFile (reader.get(), out, withOctaves);
 }
 } // namespace nodewharf

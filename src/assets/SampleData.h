@@ -48,7 +48,7 @@ juce::String decodeSampleFile (juce::AudioFormatReader* reader, SampleDataPtr& o
 /** Caller's thread; allocates. Decodes a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file into `out` as `decodeSampleFile`
     does. Only an existing regular file is opened (never a folder, device or FIFO), up to `maxSampleFileBytes`:
     nothing or a folder is a missing sample, and a FIFO, a device or a socket is not read as audio, with the
-    reason (`torvel::whyNotARegularFile`). */
+    reason (`torvel::whyNotARegularFile`); a free-format MP3 file is refused as such. */
 juce::String loadSampleFile (const juce::File& file, SampleDataPtr& out, bool withOctaves);
 
 /** Largest sample file opened: twice the decoded limit as 32-bit samples, room for 64-bit float files and
@@ -62,6 +62,10 @@ constexpr juce::int64 maxSampleFileBytes = 256 * 1024 * 1024;
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats,
                                                               const juce::File& file, juce::int64 maxBytes,
                                                               torvel::FileRefusal& refusal);
+
+/** Any thread; allocates. True when `file` is an MP3 file (by its extension) in the free format, whose frames
+    do not give their bitrate: JUCE's reader reads none of it. Opened as `torvel::openRegularFile` does (`maxBytes`). */
+bool isFreeFormatMp3File (const juce::File& file, juce::int64 maxBytes);
 
 /** Any thread. True when a WAV or AIFF reader's header promises more frames than a file of `fileBytes` can
     hold, or an MP3's Info tag more bytes than the file has: JUCE would play the rest as silence, so such a

@@ -381,6 +381,11 @@ TEST_F (RenderTool, AnswersBadRequestsWithAMessageAndAnErrorCode)
                            { "--in", notMidi.getFullPathName(), "--out", out },
                            1,
                            "is not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file." });
+        const auto freeFormat = juce::File (NODEWHARF_MP3_FILES).getChildFile ("free-format.mp3");
+        cases.push_back ({ "a free-format MP3 input",
+                           { "--in", freeFormat.getFullPathName(), "--out", out },
+                           1,
+                           "could not be read: it is a free-format MP3 file, which is not read." });
         const auto empty = folder.getChildFile ("empty.wav");
         writeWav (empty, tone (2, 0, inputRate), inputRate);
         cases.push_back ({ "an input that holds no audio",
@@ -651,6 +656,20 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
     ASSERT_TRUE (read.createSymbolicLink (fileLink, true));
     ASSERT_EQ (::link (read.getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
     const auto readName = read.getFileName();
+    // A patch that plays a sample, as the factory "Sampled Tine" plays "Tine.wav" beside it.
+    const auto sample = folder.getChildFile ("Tine.wav");
+    writeWav (sample, tone (1, 100, 48000.0), 48000.0);
+    const auto sampleHardLink = folder.getChildFile ("hard link to the sample.wav");
+    ASSERT_EQ (::link (sample.getFullPathName().toRawUTF8(), sampleHardLink.getFullPathName().toRawUTF8()),
+               0);
+    TestPatch playing;
+    playing.add (kind::output);
+    playing.module (playing.add (kind::samplePlayer)).samplePath = sample.getFullPathName();
+    DocumentState playingState;
+    playingState.patch = playing.patch;
+    const auto samplePatch = folder.getChildFile ("Sampled Tine.qsp");
+    writePatch (samplePatch, *writePatchXml (playingState, folder.getFullPathName()));
+    const auto isTheSample = "is the sample " + sample.getFullPathName();
 
     struct Case
     {
@@ -685,6 +704,18 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
           { "--patch", patchFile.getFullPathName() },
           hardLink.getFullPathName(),
           isRead + " by another path" },
+        { "the sample the patch plays",
+          { "--patch", samplePatch.getFullPathName() },
+          sample.getFullPathName(),
+          isTheSample + ": the render would replace a file it reads" },
+        { "the sample through a link to its folder",
+          { "--patch", samplePatch.getFullPathName() },
+          folderLink.getChildFile (sample.getFileName()).getFullPathName(),
+          isTheSample + " by another path" },
+        { "a hard link to the sample",
+          { "--patch", samplePatch.getFullPathName() },
+          sampleHardLink.getFullPathName(),
+          isTheSample + " by another path" },
     };
     if (isEffectEdition)
     {
@@ -704,8 +735,8 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
         SCOPED_TRACE (c.what);
         const auto readFiles = [&]
         {
-            return std::vector<PathState> { stateAt (input), stateAt (sidechain), stateAt (patchFile),
-                                            stateAt (midiFile) };
+            return std::vector<PathState> { stateAt (input),    stateAt (sidechain), stateAt (patchFile),
+                                            stateAt (midiFile), stateAt (sample),    stateAt (samplePatch) };
         };
         const auto before = readFiles();
         auto arguments = c.arguments;
@@ -719,6 +750,92 @@ TEST_F (RenderTool, RefusesAnOutputThatIsAFileItReads)
                    juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
                folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
         << "no temporary file was made";
+}
+
+// A path is followed as the system follows it: a ".." after a link to a folder leads up from the link's
+// target, not back to the folder the link is in, as JUCE's reading of the text would have it. So the render is
+// written where the system would open the path, and the files it reads are the ones the system opens; a path
+// the system cannot follow is refused.
+TEST_F (RenderTool, FollowsALinkedFolderBeforeADotDotAsTheSystemDoes)
+{
+    const auto near = folder.getChildFile ("near"), far = folder.getChildFile ("far/deep");
+    ASSERT_TRUE (near.createDirectory() && far.createDirectory());
+    const auto link = near.getChildFile ("link");
+    ASSERT_TRUE (far.createSymbolicLink (link, true));
+    const auto throughLink = [&] (const juce::String& name)
+    { return link.getFullPathName() + "/../" + name; };
+    // What the text would name once its ".." is taken out: none of it may be read or written.
+    const auto decoy = near.getChildFile ("patch.qsp");
+    decoy.replaceWithText ("not a patch");
+    writeOutputOnlyPatch ("far/patch.qsp");
+    juce::StringArray arguments { "--patch", throughLink ("patch.qsp"), "--seconds", "0.05" };
+    if (isEffectEdition)
+    {
+        ASSERT_TRUE (input.copyFileTo (folder.getChildFile ("far/input.wav")));
+        near.getChildFile ("input.wav").replaceWithText ("not audio");
+        arguments.addArray ({ "--in", throughLink ("input.wav") });
+    }
+    arguments.addArray ({ "--out", throughLink ("out.wav") });
+
+    const auto run = render (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (folder.getChildFile ("far/out.wav").existsAsFile()) << "where the system opens the path";
+    EXPECT_FALSE (near.getChildFile ("out.wav").exists());
+    EXPECT_TRUE (run.output.contains (folder.getChildFile ("far/out.wav").getFullPathName())) << run.output;
+
+    const auto unreachable = near.getFullPathName() + "/missing/../out.wav";
+    const auto refused = render ({ "--seconds", "0.05", "--out", unreachable });
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_TRUE (refused.output.contains ("The file " + unreachable
+                                          + " could not be written: No such file or directory."))
+        << refused.output;
+    const auto unreachablePatch = near.getFullPathName() + "/missing/../patch.qsp";
+    const auto unread = render ({ "--patch", unreachablePatch, "--seconds", "0.05", "--out",
+                                  near.getChildFile ("out.wav").getFullPathName() });
+    EXPECT_EQ (unread.exitCode, 1);
+    EXPECT_TRUE (unread.output.contains ("The file " + unreachablePatch
+                                         + " could not be read: No such file or directory."))
+        << unread.output;
+    EXPECT_FALSE (near.getChildFile ("out.wav").exists());
+}
+
+// An MP3 with junk between its frames plays past it, as JUCE's decoder goes on past it, and the effect renders
+// just what the Sample Player holds of it: both read it through the same reader. Here the frame after the junk
+// decodes to nothing, so the audio ends a frame before the frames end.
+TEST_F (RenderTool, AnMp3WithJunkBetweenFramesPlaysWhatTheSamplePlayerHolds)
+{
+    if (! isEffectEdition)
+        GTEST_SKIP() << "the instrument takes no input";
+    juce::MemoryBlock tone;
+    ASSERT_TRUE (juce::File (NODEWHARF_MP3_FILES).getChildFile ("tone.mp3").loadFileAsData (tone));
+    // Between its 23rd and 24th frames (47 of 1152 samples), and an ID3v1 tag at the end.
+    constexpr size_t frameBoundary = 13464;
+    juce::MemoryOutputStream bytes;
+    bytes.write (tone.getData(), frameBoundary);
+    bytes.writeRepeatedByte (0, 20000);
+    bytes.write (static_cast<const char*> (tone.getData()) + frameBoundary, tone.getSize() - frameBoundary);
+    bytes.write ("TAG", 3);
+    bytes.writeRepeatedByte (0, 125);
+    const auto mp3 = folder.getChildFile ("junk.mp3");
+    ASSERT_TRUE (mp3.replaceWithData (bytes.getData(), bytes.getDataSize()));
+
+    const auto out = folder.getChildFile ("out.wav");
+    const auto run =
+        render ({ "--in", mp3.getFullPathName(), "--tail", "0", "--out", out.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    SampleDataPtr held;
+    ASSERT_EQ (loadSampleFile (mp3, held, false), "");
+    const auto frames = held->audio.getNumSamples();
+    EXPECT_EQ (frames, 46 * 1152) << "past the junk";
+    const auto reader = readWav (out);
+    ASSERT_NE (reader, nullptr);
+    ASSERT_EQ (reader->lengthInSamples, frames);
+    juce::AudioBuffer<float> written (2, frames);
+    ASSERT_TRUE (reader->read (&written, 0, frames, 0, true, true));
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < frames; ++i)
+            ASSERT_EQ (written.getSample (channel, i), held->audio.getSample (channel, i))
+                << "channel " << channel << ", sample " << i;
 }
 
 // However a render ends early, it leaves the target as it was and nothing else beside it: the file it writes

@@ -7,14 +7,26 @@
 // scripts/write-factory-presets.sh runs both editions' programs into the source tree.
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const auto usage = "Usage: " + juce::String::fromUTF8 (argv[0])
+                       + " FOLDER\n"
+                         "Writes this edition's factory presets and their samples into FOLDER (made when\n"
+                         "missing), after removing the presets and samples a former bank left there.\n";
+    const auto argument = argc == 2 ? juce::String::fromUTF8 (argv[1]) : juce::String();
+    if (argument == "--help" || argument == "-h")
     {
-        std::cerr << "Usage: " << argv[0] << " FOLDER" << std::endl;
+        std::cout << usage;
+        return 0;
+    }
+    // An argument that begins with "-" is an option, never the name of the folder.
+    if (argc != 2 || argument.isEmpty() || argument.startsWithChar ('-'))
+    {
+        if (argument.startsWithChar ('-'))
+            std::cerr << "Unknown option " << argument << ".\n\n";
+        std::cerr << usage;
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
-    const auto folder =
-        juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argument);
     const auto bank = nodewharf::factory::makeLinkedEditionBank();
     if (const auto error = nodewharf::factory::writeFactoryBank (bank, folder); error.isNotEmpty())
     {

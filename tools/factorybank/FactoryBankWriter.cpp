@@ -4,6 +4,7 @@
 #include "catalogue/KindTraits.h"
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
+#include "framework/platform/FolderWalk.h"
 #include "framework/platform/WholeFileWrite.h"
 #include "plugin/LinkedEdition.h"
 
@@ -31,6 +32,45 @@ void nameSamplesBesideThePreset (juce::XmlElement& root)
             if (module->hasAttribute ("relativeSamplePath"))
                 module->setAttribute ("samplePath", module->getStringAttribute ("relativeSamplePath"));
 }
+
+/** The folders below `folder` and the files there that match `patterns`, as the bounded walk finds them:
+    never through a link to a folder, which may lead out of the bank. Folders come before what they hold. */
+void findInBank (const juce::File& folder, const juce::String& patterns, juce::Array<juce::File>& folders,
+                 juce::Array<juce::File>& files)
+{
+    const auto wildcards = juce::StringArray::fromTokens (patterns, ";", "");
+    torvel::walkUserFolder (folder,
+                            [&] (const torvel::FolderWalkEntry& entry)
+                            {
+                                if (entry.isFolder)
+                                {
+                                    folders.add (entry.file);
+                                    return torvel::FolderWalkStep::enter;
+                                }
+                                for (const auto& wildcard : wildcards)
+                                    if (entry.file.getFileName().matchesWildcard (wildcard, false))
+                                        files.add (entry.file);
+                                return torvel::FolderWalkStep::next;
+                            });
+}
+
+void removeFormerBank (const juce::File& folder)
+{
+    juce::Array<juce::File> folders, files;
+    findInBank (folder, bankFilePatterns, folders, files);
+    for (const auto& file : files)
+        file.deleteFile();
+}
+
+/** Removes the folders the former bank had and this one does not: those left empty, innermost first. */
+void removeEmptyFolders (const juce::File& folder)
+{
+    juce::Array<juce::File> folders, files;
+    findInBank (folder, {}, folders, files);
+    // A folder is deleted only when nothing is left in it, a link or a hidden file neither.
+    for (int i = folders.size(); --i >= 0;)
+        folders[i].deleteFile();
+}
 } // namespace
 
 FactoryBank makeLinkedEditionBank()
@@ -42,8 +82,7 @@ juce::String writeFactoryBank (const FactoryBank& bank, const juce::File& folder
 {
     if (! folder.isDirectory() && ! folder.createDirectory())
         return "The folder " + folder.getFullPathName() + " could not be made.";
-    for (const auto& old : folder.findChildFiles (juce::File::findFiles, true, bankFilePatterns))
-        old.deleteFile();
+    removeFormerBank (folder);
 
     for (const auto& file : bank.files)
     {
@@ -69,10 +108,7 @@ juce::String writeFactoryBank (const FactoryBank& bank, const juce::File& folder
             return file.getFullPathName() + ": " + error;
     }
 
-    // Folders the former bank had and this one does not.
-    for (const auto& child : folder.findChildFiles (juce::File::findDirectories, true))
-        if (child.isDirectory() && child.findChildFiles (juce::File::findFiles, true).isEmpty())
-            child.deleteRecursively();
+    removeEmptyFolders (folder);
     return {};
 }
 } // namespace nodewharf::factory

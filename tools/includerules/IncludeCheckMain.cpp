@@ -1,6 +1,7 @@
 #include "includerules/IncludeRules.h"
 
 #include <iostream>
+#include <string>
 
 // Checks the includes of the source tree given as the only argument against the include table; prints each
 // forbidden include and fails when there is one.
@@ -8,9 +9,21 @@ int main (int argc, char** argv)
 {
     using namespace nodewharf::includerules;
 
-    if (argc != 2)
+    const std::string usage = std::string ("Usage: ") + argv[0]
+                              + " SRC_FOLDER\n"
+                                "Checks every include of the C++ files below SRC_FOLDER against the include "
+                                "table.\n";
+    const std::string argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h")
     {
-        std::cerr << "usage: " << argv[0] << " <src folder>" << std::endl;
+        std::cout << usage;
+        return 0;
+    }
+    if (argc != 2 || argument.empty() || argument[0] == '-')
+    {
+        if (! argument.empty() && argument[0] == '-')
+            std::cerr << "Unknown option " << argument << ".\n\n";
+        std::cerr << usage;
         return 2;
     }
 

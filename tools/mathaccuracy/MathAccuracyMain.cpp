@@ -326,14 +326,39 @@ long double exactTan (long double x)
 
 int main (int argc, char** argv)
 {
+    const std::vector<std::string> functions { "tanh", "exp2f", "log2f", "exp2", "sin", "tan" };
+    const auto usage = [&] (FILE* to)
+    {
+        std::fprintf (to,
+                      "Usage: %s [--threads N] [FUNCTION ...]\n"
+                      "Measures the fast functions' largest error in units in the last place, and the "
+                      "library's.\nFUNCTION is one of tanh exp2f log2f exp2 sin tan (default: all).\n",
+                      argv[0]);
+    };
     int threads = 5;
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; ++i)
     {
+        if (std::strcmp (argv[i], "--help") == 0 || std::strcmp (argv[i], "-h") == 0)
+        {
+            usage (stdout);
+            return 0;
+        }
         if (std::strcmp (argv[i], "--threads") == 0 && i + 1 < argc)
             threads = std::max (1, std::atoi (argv[++i]));
-        else
+        else if (std::find (functions.begin(), functions.end(), argv[i]) != functions.end())
             wanted.emplace_back (argv[i]);
+        else
+        {
+            if (std::strcmp (argv[i], "--threads") == 0)
+                std::fprintf (stderr, "The option --threads needs a number.\n");
+            else if (argv[i][0] == '-')
+                std::fprintf (stderr, "Unknown option %s.\n", argv[i]);
+            else
+                std::fprintf (stderr, "Unknown function %s.\n", argv[i]);
+            usage (stderr);
+            return 2;
+        }
     }
     const auto runs = [&] (const char* name)
     { return wanted.empty() || std::find (wanted.begin(), wanted.end(), name) != wanted.end(); };

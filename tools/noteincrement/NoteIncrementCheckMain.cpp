@@ -118,8 +118,27 @@ int main (int argc, char** argv)
 {
     int threads = (int) std::thread::hardware_concurrency();
     for (int a = 1; a < argc; ++a)
+    {
+        if (std::strcmp (argv[a], "--help") == 0 || std::strcmp (argv[a], "-h") == 0)
+        {
+            std::printf ("Usage: %s [--threads N]\n"
+                         "Checks the note increments on every float note from -60 to 160 against the "
+                         "library's exp2.\n",
+                         argv[0]);
+            return 0;
+        }
         if (std::strcmp (argv[a], "--threads") == 0 && a + 1 < argc)
             threads = std::max (1, std::atoi (argv[++a]));
+        else
+        {
+            if (std::strcmp (argv[a], "--threads") == 0)
+                std::fprintf (stderr, "The option --threads needs a number.\n");
+            else
+                std::fprintf (stderr, "Unknown option %s.\n", argv[a]);
+            std::fprintf (stderr, "Usage: %s [--threads N]\n", argv[0]);
+            return 2;
+        }
+    }
 
     // Every float from -60 to 160: the positive ones by their bit patterns 0 .. 160, the negative ones
     // -0 .. -60.

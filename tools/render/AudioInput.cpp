@@ -77,6 +77,8 @@ juce::String AudioInput::openReader()
         return describe() + " is larger than the longest render at the highest rate could play.";
     if (refusal != torvel::FileRefusal::none)
         return describe() + " could not be read.";
+    if (reader == nullptr && isFreeFormatMp3File (file, maximumInputBytes))
+        return describe() + " could not be read: it is a free-format MP3 file, which is not read.";
     if (reader == nullptr)
         return describe() + " could not be read: it is not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
     return {};

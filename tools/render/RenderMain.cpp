@@ -86,8 +86,24 @@ juce::String checkOutputIsNoInput (const render::RenderOptions& options, const r
     return {};
 }
 
+/** "" when the output is none of the sample files `patch` reads, else the message. The other files a patch
+    draws on, its wavetables and its Scala tuning, it holds within itself. */
+juce::String checkOutputIsNoSample (const Patch& patch, const render::OutputFile& output)
+{
+    const auto library = getSampleLibraryFolder();
+    for (const auto& module : patch.modules)
+        if (usesSampleKind (module.kind) && module.samplePath.isNotEmpty())
+            if (auto problem =
+                    output.checkIsNot (resolveSampleReference (module.samplePath, library), "sample");
+                problem.isNotEmpty())
+                return problem;
+    return {};
+}
+
 int run (const render::RenderOptions& options)
 {
+    if (options.unreachablePath.isNotEmpty())
+        return fail (options.unreachablePath);
     render::OutputFile output (options.output);
     if (auto problem = checkOutputIsNoInput (options, output); problem.isNotEmpty())
         return fail (problem);
@@ -118,8 +134,12 @@ int run (const render::RenderOptions& options)
         error = processor.loadPreset (options.patch);
         if (error.isNotEmpty())
             return fail ("The patch " + options.patch.getFullPathName() + " could not be loaded: " + error);
-        warnOfUnavailableSamples (processor.getDocument().copyState().patch);
     }
+    const auto patch = processor.getDocument().copyState().patch;
+    if (auto problem = checkOutputIsNoSample (patch, output); problem.isNotEmpty())
+        return fail (problem);
+    if (options.patch != juce::File())
+        warnOfUnavailableSamples (patch);
 
     const auto length =
         isEffectEdition

@@ -1,7 +1,11 @@
 #include "render/RenderOptions.h"
 
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace nodewharf::render
 {
@@ -86,6 +90,36 @@ bool isFileOption (const juce::String& name)
 {
     return juce::StringArray { "--out", "--patch", "--midi", "--in", "--sidechain" }.contains (name);
 }
+
+/** The file `text` names from the working folder, as the system finds it. Where a ".." follows a link to a
+    folder, the system goes up from the link's target, while JUCE takes the two out of the text: a path with a
+    ".." is its folder's real path and its own name (itself left as it is, a link too). Nothing when that
+    folder cannot be reached, with the system's reason in `failure`. */
+std::optional<juce::File> resolvePath (const juce::String& text, int& failure)
+{
+    const auto working = juce::File::getCurrentWorkingDirectory();
+    const auto absolute = text.startsWithChar ('/') ? text : working.getFullPathName() + "/" + text;
+    if (! juce::StringArray::fromTokens (absolute, "/", "").contains (".."))
+        return working.getChildFile (text);
+    auto folder = absolute.upToLastOccurrenceOf ("/", false, false);
+    auto name = absolute.fromLastOccurrenceOf ("/", false, false);
+    if (name.isEmpty() || name == "." || name == "..")
+    {
+        folder = absolute;
+        name = {};
+    }
+    char resolved[PATH_MAX];
+    if (::realpath (folder.isEmpty() ? "/" : folder.toRawUTF8(), resolved) == nullptr)
+    {
+        failure = errno;
+        return std::nullopt;
+    }
+    const auto real = juce::String::fromUTF8 (resolved);
+    if (name.isEmpty())
+        return juce::File (real);
+    // Joined as text: JUCE would read a name such as "~x.wav" as a home folder.
+    return juce::File ((real == "/" ? juce::String() : real) + "/" + name);
+}
 } // namespace
 
 juce::String renderUsage (const juce::String& programName, RendererKind kind)
@@ -141,8 +175,6 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
                                                  juce::String& error)
 {
     const auto names = optionNames (kind);
-    const auto fileIn = [] (const juce::String& value)
-    { return juce::File::getCurrentWorkingDirectory().getChildFile (value); };
 
     RenderOptions options;
     for (int i = 0; i < arguments.size(); ++i)
@@ -165,10 +197,30 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             error = "The option " + name + " needs a file name.";
             return std::nullopt;
         }
+        // An option given where the name was left out is not written as a file of its name.
+        if (name == "--out" && value.startsWithChar ('-'))
+        {
+            error = "The option --out needs a file name, not " + value + ": write ./" + value
+                    + " for a file whose name begins with -.";
+            return std::nullopt;
+        }
+        std::optional<juce::File> file;
+        if (isFileOption (name))
+        {
+            int failure = 0;
+            file = resolvePath (value, failure);
+            if (! file && options.unreachablePath.isEmpty())
+                options.unreachablePath = "The file " + value + " could not be "
+                                          + (name == "--out" ? "written: " : "read: ")
+                                          + juce::String (std::strerror (failure)) + ".";
+            // Only for the checks of its name: the render stops at the path before it reads or writes.
+            if (! file)
+                file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
 
         if (name == "--out")
         {
-            options.output = fileIn (value);
+            options.output = *file;
             if (! options.output.hasFileExtension ("wav"))
             {
                 error = "The file to write must end in .wav: the renderer writes only WAV files.";
@@ -176,13 +228,13 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             }
         }
         else if (name == "--patch")
-            options.patch = fileIn (value);
+            options.patch = *file;
         else if (name == "--midi")
-            options.midiFile = fileIn (value);
+            options.midiFile = *file;
         else if (name == "--in")
-            options.input = fileIn (value);
+            options.input = *file;
         else if (name == "--sidechain")
-            options.sidechain = fileIn (value);
+            options.sidechain = *file;
         else if (name == "--note")
         {
             const auto note = readNote (value);

@@ -53,6 +53,9 @@ struct RenderOptions
     std::optional<double> seconds;
     /** Effect renderer: seconds rendered after the input ends. */
     double tailSeconds = defaultTailSeconds;
+    /** The message for the first file named by a path the system cannot follow (a missing folder before a
+        ".."), which the render fails on before it reads or writes anything; empty when there is none. */
+    juce::String unreachablePath;
 };
 
 /** The options of a command line for a renderer of `kind`, or the message that says what is wrong with it in

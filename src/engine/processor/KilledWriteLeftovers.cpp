@@ -47,7 +47,8 @@ void removeLeftoversOfKilledWrites (const torvel::GlobalSettings& settings)
         [folders = leftoverFolders (settings)]
         {
             for (const auto& leftover : folders)
-                torvel::removeLeftoverTemporaries (leftover.folder, leftover.depth, leftover.juceTemporaryTargets);
+                torvel::removeLeftoverTemporaries (leftover.folder, leftover.depth,
+                                                   leftover.juceTemporaryTargets);
         });
 }
 } // namespace nodewharf

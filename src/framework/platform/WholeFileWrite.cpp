@@ -3,8 +3,8 @@
 #include "framework/platform/FolderWalk.h"
 
 #include <array>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -255,7 +255,8 @@ bool isJuceTemporaryName (const juce::String& fileName, const juce::StringArray&
     const auto target = beforeDigits.dropLastCharacters (juceTemporaryMark.length()) + extension;
     const auto shownTarget = target.startsWithChar ('.') ? target.substring (1) : target;
     for (const auto& pattern : targets)
-        if (shownTarget.isNotEmpty() && (target.matchesWildcard (pattern, false) || shownTarget.matchesWildcard (pattern, false)))
+        if (shownTarget.isNotEmpty()
+            && (target.matchesWildcard (pattern, false) || shownTarget.matchesWildcard (pattern, false)))
             return true;
     return false;
 }
@@ -264,8 +265,8 @@ bool isOwnTemporaryName (const juce::String& fileName)
 {
     if (! fileName.startsWith (ownTemporaryPrefix) || ! fileName.endsWith (ownTemporaryExtension))
         return false;
-    const auto digits = fileName.substring (ownTemporaryPrefix.length(),
-                                            fileName.length() - ownTemporaryExtension.length());
+    const auto digits =
+        fileName.substring (ownTemporaryPrefix.length(), fileName.length() - ownTemporaryExtension.length());
     return digits.length() == temporaryNameDigits && digits.containsOnly ("0123456789abcdef");
 }
 
@@ -285,8 +286,8 @@ bool removeUnlessHeld (const juce::File& file)
     };
     // Still the file that was opened, under the lock: a write that renamed it meanwhile is not undone.
     if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat (descriptor, &opened) == 0
-        && S_ISREG (opened.st_mode) && ::lstat (path.toRawUTF8(), &named) == 0 && named.st_dev == opened.st_dev
-        && named.st_ino == opened.st_ino)
+        && S_ISREG (opened.st_mode) && ::lstat (path.toRawUTF8(), &named) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         removed = ::unlink (path.toRawUTF8()) == 0;
     ::close (descriptor);
     return removed;

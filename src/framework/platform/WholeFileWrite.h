@@ -16,7 +16,8 @@ namespace torvel
 
     `write` answers false to give up, which fails the write with "it could not be put into words". The
     result's message is the system's reason, as a phrase to follow a colon ("No space left on device"). */
-juce::Result writeWholeFile (const juce::File& target, const std::function<bool (juce::OutputStream&)>& write);
+juce::Result writeWholeFile (const juce::File& target,
+                             const std::function<bool (juce::OutputStream&)>& write);
 
 /** Any thread; touches the disk. `writeWholeFile` of `size` bytes from `data`. */
 juce::Result writeWholeFile (const juce::File& target, const void* data, size_t size);
@@ -35,5 +36,6 @@ bool isLeftoverTemporaryName (const juce::String& fileName, const juce::StringAr
     it down to `depth` levels below it (links to folders are not entered), the temporary files that a killed
     write left (`isLeftoverTemporaryName`): the checked write's own that no running write holds, and JUCE's
     that nothing changed for some minutes. Gives the number removed. */
-int removeLeftoverTemporaries (const juce::File& folder, int depth, const juce::StringArray& juceTemporaryTargets);
+int removeLeftoverTemporaries (const juce::File& folder, int depth,
+                               const juce::StringArray& juceTemporaryTargets);
 } // namespace torvel

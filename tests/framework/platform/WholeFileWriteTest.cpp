@@ -133,7 +133,8 @@ TEST_F (WholeFileWriteTest, NothingIsOpenedThatCouldBlockAndOnlyFoldersAndDevice
         }
     }
     EXPECT_TRUE (write (folder.getChildFile ("missing folder/x.qsp"), "text").failed());
-    EXPECT_EQ (write (juce::File ("/dev/null"), "text").getErrorMessage(), "it is a device, not a regular file");
+    EXPECT_EQ (write (juce::File ("/dev/null"), "text").getErrorMessage(),
+               "it is a device, not a regular file");
 }
 
 TEST_F (WholeFileWriteTest, AWriteKilledMidwayLeavesNothingBehind)
@@ -191,9 +192,9 @@ TEST_F (WholeFileWriteTest, LeftoversAreRemovedButNotWhatAWriteHoldsNorTheUsersF
         bool removed;
     };
     const Case cases[] = {
-        { ".torvel-write-0123abcd.tmp", false, true },       // ours, held by nothing
+        { ".torvel-write-0123abcd.tmp", false, true },          // ours, held by nothing
         { "Bank/Cat/.torvel-write-89abcdef.tmp", false, true }, // in a bank's category
-        { "Pad_temp1a2b3c4d.qsp", true, true },              // JUCE's, of a save killed long ago
+        { "Pad_temp1a2b3c4d.qsp", true, true },                 // JUCE's, of a save killed long ago
         { "Nodewharf_tempdeadbeef.settings", true, true },
         { "Pad_temp5e6f7a8b.qsp", false, false }, // JUCE's, maybe still being written
         { "Pad_temp2.qsp", true, false },         // a user's name

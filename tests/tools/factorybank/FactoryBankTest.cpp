@@ -156,6 +156,36 @@ TEST (FactoryBank, TheShippedFilesAreWhatItsSourcesWrite)
     written.deleteRecursively();
 }
 
+// Writing the bank again removes the presets and samples a former one left, and the folders they leave empty,
+// but nothing reached through a link to a folder: what lies behind it is no part of the bank.
+TEST (FactoryBank, ARewriteRemovesTheFormerBankButNothingBehindALink)
+{
+    const auto root = juce::File::createTempFile ("factory-bank-rewrite");
+    const auto bank = root.getChildFile ("bank"), outside = root.getChildFile ("outside");
+    const auto stalePreset = bank.getChildFile ("Gone/Old Preset.qsp");
+    const auto staleSample = bank.getChildFile ("Gone/Samples/Old.wav");
+    ASSERT_TRUE (staleSample.getParentDirectory().createDirectory());
+    ASSERT_TRUE (stalePreset.replaceWithText ("a former preset")
+                 && staleSample.replaceWithText ("a former sample"));
+    const juce::File kept[] = { outside.getChildFile ("Mine.qsp"), outside.getChildFile ("Mine.wav") };
+    for (const auto& file : kept)
+        ASSERT_TRUE (file.getParentDirectory().createDirectory() && file.replaceWithText ("the user's"));
+    const auto emptyOutside = outside.getChildFile ("Empty");
+    ASSERT_TRUE (emptyOutside.createDirectory());
+    ASSERT_TRUE (bank.createDirectory() && outside.createSymbolicLink (bank.getChildFile ("Linked"), true));
+
+    ASSERT_EQ (factory::writeFactoryBank (factory::makeLinkedEditionBank(), bank), "");
+    EXPECT_FALSE (stalePreset.exists());
+    EXPECT_FALSE (staleSample.exists());
+    EXPECT_FALSE (bank.getChildFile ("Gone").exists()) << "left empty, so removed";
+    for (const auto& file : kept)
+        EXPECT_EQ (file.loadFileAsString(), "the user's") << file.getFullPathName();
+    EXPECT_TRUE (emptyOutside.isDirectory());
+    EXPECT_TRUE (bank.getChildFile ("Linked").isSymbolicLink());
+    EXPECT_TRUE (bank.getChildFile ("(Init).qsp").existsAsFile()) << "the bank written";
+    root.deleteRecursively();
+}
+
 TEST (FactoryBank, EveryPresetLoadsAndPlaysCleanlyAtItsPitch)
 {
     const auto& expected = isEffectEdition ? effectPresets : instrumentPresets;

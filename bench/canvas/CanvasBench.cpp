@@ -1,6 +1,7 @@
 #include "canvas/PatchCanvas.h"
 #include "document/DefaultPatches.h"
 #include "document/ModuleGeometry.h"
+#include "document/PatchLimits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -226,5 +227,47 @@ void dragSixteenModules (benchmark::State& state)
     rig.canvas.handleMouseUp (event);
 }
 BENCHMARK (dragSixteenModules)->Unit (benchmark::kMicrosecond);
+
+// 120 Text modules, each holding one word of the longest notes (8192 characters), all of them on the canvas.
+DocumentState makeLongWordNotesState()
+{
+    DocumentState state;
+    const auto word = juce::String::repeatedString ("w", maxNotesLength);
+    for (int i = 0; i < 120; ++i)
+    {
+        auto module =
+            makeModuleRecord (kind::text, i + 1, { 400.0f * (float) (i % 12), 240.0f * (float) (i / 12) });
+        module.notes = word;
+        state.patch.modules.push_back (module);
+    }
+    state.zoom = 0.22f;
+    return state;
+}
+
+// The patch loaded: a new generation, whose notes editors the canvas makes and places.
+void loadLongWordNotes (benchmark::State& state)
+{
+    const auto shown = makeLongWordNotesState();
+    CanvasRig rig (shown);
+    for (auto _ : state)
+    {
+        rig.document.replaceState (shown, true);
+        deliverMessages();
+    }
+}
+BENCHMARK (loadLongWordNotes)->Unit (benchmark::kMillisecond);
+
+// A zoom step over the patch: every page's font and size change, so each lays its notes out again.
+void zoomOverLongWordNotes (benchmark::State& state)
+{
+    CanvasRig rig (makeLongWordNotesState());
+    int step = 0;
+    for (auto _ : state)
+    {
+        rig.document.setView (0.0f, 0.0f, step++ % 2 == 0 ? 0.21f : 0.22f, true);
+        deliverMessages();
+    }
+}
+BENCHMARK (zoomOverLongWordNotes)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace nodewharf

@@ -14,6 +14,8 @@ const juce::Colour pageColour = ui::palette::textPage, textColour = ui::palette:
 constexpr juce::uint8 highlightAlpha = 0x59;
 constexpr float cornerPerZoom = 4.0f, indentPerZoom = 8.0f;
 constexpr int minimumIndent = 2;
+/** What JUCE's editor leaves free right of its wrapped lines. */
+constexpr int rightEdgeSpace = 2;
 
 bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
 {
@@ -23,6 +25,11 @@ bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<in
 juce::Colour textModuleColour()
 {
     return juce::Colour (findModuleDescriptor (kind::text)->colour);
+}
+
+bool endsWithLineBreak (const juce::String& text)
+{
+    return text.endsWithChar ('\n') || text.endsWithChar ('\r');
 }
 } // namespace
 
@@ -98,6 +105,8 @@ PatchCanvas::TextModuleEditor::TextModuleEditor (PatchCanvas& owner, int32_t id,
         const juce::ScopedValueSetter<bool> quiet (suppressWrites, true);
         getTextValue().referTo (juce::Value (notesValue.get()));
     }
+    drawnScrollBar.setInterceptsMouseClicks (false, false);
+    addChildComponent (drawnScrollBar);
     setCachedComponentImage (new RackEditorDrawing (*this, visibleRegion));
     onEscapeKey = [safe = juce::Component::SafePointer<TextModuleEditor> (this)]
     {
@@ -118,6 +127,11 @@ void PatchCanvas::TextModuleEditor::update (const ModuleRecord& record, float zo
 {
     const juce::ScopedValueSetter<bool> quiet (suppressWrites, true);
 
+    if (record.notes != notes)
+    {
+        notes = record.notes;
+        repaint();
+    }
     fontHeight = (float) record.notesFontSize * zoom;
     applyCanvasFont();
 
@@ -138,7 +152,9 @@ void PatchCanvas::TextModuleEditor::update (const ModuleRecord& record, float zo
         visibleRegion = std::move (region);
         repaint();
     }
-    setText (record.notes, false);
+    if (holding)
+        setText (notes, false);
+    placeDrawnScrollBar();
 }
 
 void PatchCanvas::TextModuleEditor::applyCanvasFont()
@@ -156,12 +172,14 @@ void PatchCanvas::TextModuleEditor::parentHierarchyChanged()
 {
     juce::TextEditor::parentHierarchyChanged();
     applyCanvasFont();
+    placeDrawnScrollBar();
 }
 
 void PatchCanvas::TextModuleEditor::lookAndFeelChanged()
 {
     juce::TextEditor::lookAndFeelChanged();
     applyCanvasFont();
+    placeDrawnScrollBar();
 }
 
 bool PatchCanvas::TextModuleEditor::hitTest (int x, int y)
@@ -175,9 +193,193 @@ bool PatchCanvas::TextModuleEditor::hitTest (int x, int y)
     return visibleRegion.containsPoint (x, y);
 }
 
+void PatchCanvas::TextModuleEditor::focusGained (FocusChangeType cause)
+{
+    // Before the editor's own handling: the press that brought the focus places the caret in the notes.
+    holdNotes();
+    juce::TextEditor::focusGained (cause);
+}
+
+void PatchCanvas::TextModuleEditor::focusLost (FocusChangeType cause)
+{
+    juce::TextEditor::focusLost (cause);
+    releaseNotesWhenIdle();
+}
+
+void PatchCanvas::TextModuleEditor::mouseExit (const juce::MouseEvent& e)
+{
+    juce::TextEditor::mouseExit (e);
+    releaseNotesWhenIdle();
+}
+
+void PatchCanvas::TextModuleEditor::mouseWheelMove (const juce::MouseEvent& e,
+                                                    const juce::MouseWheelDetails& wheel)
+{
+    // The editor's scroll bar takes a plain wheel; with a modifier the wheel is the canvas's.
+    const auto modified = e.mods.isAltDown() || e.mods.isCtrlDown() || e.mods.isCommandDown();
+    if (! holding && ! modified && notes.isNotEmpty() && layOutDrawnLines().overflows)
+        holdNotes();
+    juce::TextEditor::mouseWheelMove (e, wheel);
+}
+
+void PatchCanvas::TextModuleEditor::insertTextAtCaret (const juce::String& text)
+{
+    holdNotes();
+    juce::TextEditor::insertTextAtCaret (text);
+}
+
+void PatchCanvas::TextModuleEditor::resized()
+{
+    juce::TextEditor::resized();
+    placeDrawnScrollBar();
+}
+
+void PatchCanvas::TextModuleEditor::holdNotes()
+{
+    if (holding)
+        return;
+    const juce::ScopedValueSetter<bool> quiet (suppressWrites, true);
+    holding = true;
+    drawnScrollBar.setVisible (false);
+    setText (notes, false);
+    repaint();
+}
+
+void PatchCanvas::TextModuleEditor::releaseNotesWhenIdle()
+{
+    if (! holding || hasKeyboardFocus (true) || isMouseOver (true)
+        || juce::Component::getCurrentlyFocusedComponent() == nullptr)
+        return;
+    const juce::ScopedValueSetter<bool> quiet (suppressWrites, true);
+    holding = false;
+    setText ({}, false);
+    placeDrawnScrollBar();
+    repaint();
+}
+
+const PatchCanvas::TextModuleEditor::DrawnLines& PatchCanvas::TextModuleEditor::layOutDrawnLines()
+{
+    const auto font = getFont();
+    const auto bounds = getLocalBounds();
+    if (drawn.valid && drawn.notes == notes && drawn.font == font && drawn.bounds == bounds
+        && drawn.leftIndent == getLeftIndent() && drawn.topIndent == getTopIndent())
+        return drawn;
+
+    drawn.valid = true;
+    drawn.notes = notes;
+    drawn.font = font;
+    drawn.bounds = bounds;
+    drawn.leftIndent = getLeftIndent();
+    drawn.topIndent = getTopIndent();
+    drawn.glyphs.clear();
+
+    // Where the editor's viewport lies, and the lines it would break the notes into: by word, and a word
+    // longer than a line by character. JUCE's own wrapping does both in one pass over the glyphs.
+    const auto view = getBorder().subtractedFrom (bounds);
+    const auto lineHeight = font.getHeight();
+    const auto layOut = [&] (const juce::String& text, int viewWidth)
+    {
+        drawn.glyphs.clear();
+        drawn.glyphs.addJustifiedText (font, text, 0.0f, 0.0f,
+                                       (float) juce::jmax (1, viewWidth - drawn.leftIndent - rightEdgeSpace),
+                                       juce::Justification::left);
+        const auto count = drawn.glyphs.getNumGlyphs();
+        auto lines =
+            count == 0 ? 1
+                       : juce::roundToInt (drawn.glyphs.getGlyph (count - 1).getBaselineY() / lineHeight) + 1;
+        if (endsWithLineBreak (text))
+            ++lines;
+        drawn.textBottom = juce::roundToInt ((float) lines * lineHeight) + drawn.topIndent;
+        return drawn.textBottom > view.getHeight();
+    };
+
+    // Notes longer than the page make the editor show its scroll bar, which narrows the lines. Whether they
+    // are is seen from the fewest characters that fill the page: more text never makes fewer lines.
+    const auto thickness = getLookAndFeel().getDefaultScrollbarWidth();
+    const auto barFits = view.getWidth() > thickness && view.getHeight() > thickness;
+    drawn.overflows = false;
+    for (int prefix = 256;; prefix *= 2)
+    {
+        const auto whole = prefix >= notes.length();
+        if (layOut (whole ? notes : notes.substring (0, prefix), view.getWidth()) && barFits)
+        {
+            drawn.overflows = true;
+            layOut (notes, view.getWidth() - thickness);
+            break;
+        }
+        if (whole)
+            break;
+    }
+    drawn.textArea = view.withTrimmedRight (drawn.overflows ? thickness : 0);
+    drawn.scrollBarArea =
+        drawn.overflows ? view.withLeft (view.getRight() - thickness) : juce::Rectangle<int>();
+
+    // Each line on its baseline as the editor rounds it; only the lines that start on the page are kept.
+    const auto descent = font.getDescent();
+    const auto lastShownLineTop = (float) (view.getHeight() - drawn.topIndent);
+    for (int first = 0, count = drawn.glyphs.getNumGlyphs(); first < count;)
+    {
+        const auto line = juce::roundToInt (drawn.glyphs.getGlyph (first).getBaselineY() / lineHeight);
+        const auto lineTop = (float) line * lineHeight;
+        if (lineTop >= lastShownLineTop)
+        {
+            drawn.glyphs.removeRangeOfGlyphs (first, -1);
+            break;
+        }
+        auto end = first + 1;
+        while (end < count
+               && juce::roundToInt (drawn.glyphs.getGlyph (end).getBaselineY() / lineHeight) == line)
+            ++end;
+        const auto baseline =
+            (float) (view.getY() + drawn.topIndent + juce::roundToInt (lineTop + lineHeight - descent));
+        drawn.glyphs.moveRangeOfGlyphs (first, end - first, (float) (view.getX() + drawn.leftIndent),
+                                        baseline - drawn.glyphs.getGlyph (first).getBaselineY());
+        first = end;
+    }
+    return drawn;
+}
+
+void PatchCanvas::TextModuleEditor::placeDrawnScrollBar()
+{
+    // Laid out only for a page on the canvas: pages out of view wait until they come into it.
+    const auto* parent = getParentComponent();
+    const auto onCanvas = parent != nullptr && parent->getLocalBounds().intersects (getBounds());
+    if (holding || notes.isEmpty() || ! onCanvas || ! isVisible())
+    {
+        drawnScrollBar.setVisible (false);
+        return;
+    }
+    const auto& lines = layOutDrawnLines();
+    drawnScrollBar.setVisible (lines.overflows);
+    if (! lines.overflows)
+        return;
+    drawnScrollBar.setBounds (lines.scrollBarArea);
+    drawnScrollBar.setRangeLimits (0.0, (double) lines.textBottom, juce::dontSendNotification);
+    drawnScrollBar.setCurrentRange (0.0, (double) lines.scrollBarArea.getHeight(),
+                                    juce::dontSendNotification);
+}
+
+void PatchCanvas::TextModuleEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (holding || notes.isEmpty())
+    {
+        juce::TextEditor::paintOverChildren (g);
+        return;
+    }
+    const auto& lines = layOutDrawnLines();
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (lines.textArea);
+        g.setColour (findColour (textColourId));
+        lines.glyphs.draw (g);
+    }
+    getLookAndFeel().drawTextEditorOutline (g, getWidth(), getHeight(), *this);
+}
+
 void PatchCanvas::TextModuleEditor::writeNotes (const juce::String& text)
 {
-    if (suppressWrites)
+    // Without the notes the editor's text is not them: nothing it holds then may replace them.
+    if (suppressWrites || ! holding)
         return;
     canvas.document.setTextModuleNotes (moduleId, text, generation, instanceToken);
 }

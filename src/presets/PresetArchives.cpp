@@ -111,7 +111,7 @@ ArchiveContents inspectArchive (juce::ZipFile& zip)
 // swapped for a FIFO after a check would block); the refusal in `error` otherwise.
 std::unique_ptr<juce::ZipFile> openArchive (const juce::File& archive, juce::String& error)
 {
-    auto refusal = torvel::FileRefusal::none;
+    auto refusal = FileRefusal::none;
     auto stream = torvel::openRegularFile (archive, maximumArchiveBytes, refusal);
     if (refusal == torvel::FileRefusal::tooLarge)
     {

@@ -2,6 +2,7 @@
 #include "canvas/TextSizeButtons.h"
 #include "catalogue/KindTraits.h"
 #include "faces/model/PanelGeometry.h"
+#include "support/MouseEvents.h"
 #include "support/PixelProbes.h"
 
 #include "editing/CanvasEditingRig.h"
@@ -24,6 +25,12 @@ protected:
     }
     PatchCanvas::TextModuleEditor* editor (int32_t id = 1) const { return canvas->getTextModuleEditor (id); }
     juce::String notes (int32_t id = 1) const { return module (id).notes; }
+    /** Pixels of a page bright enough to be its text. */
+    static int inkPixels (const juce::Image& page)
+    {
+        return test::countPixels (page, page.getBounds(),
+                                  [] (juce::Colour c) { return c.getPerceivedBrightness() > 0.5f; });
+    }
     void type (const juce::String& text)
     {
         for (const auto c : text)
@@ -81,7 +88,8 @@ TEST_F (NotesEditor, OneEditorPerTextModuleOverItsPageRecreatedForANewGeneration
     const auto firstGeneration = first->getGeneration();
     EXPECT_EQ (editor (2), nullptr);
     EXPECT_TRUE (first->isVisible());
-    EXPECT_EQ (first->getText(), "Intro");
+    EXPECT_EQ (first->getNotes(), "Intro");
+    EXPECT_FALSE (first->holdsNotes()) << "notes nobody edits are drawn, not laid out by the editor";
     const auto size = getModuleSize (module (1));
     EXPECT_EQ (first->getBounds(),
                juce::Rectangle<int> (12, 43, (int) size.width - 24, (int) size.height - 63));
@@ -108,7 +116,7 @@ TEST_F (NotesEditor, OneEditorPerTextModuleOverItsPageRecreatedForANewGeneration
     loadNote ("Outro");
     EXPECT_NE (editor(), nullptr);
     EXPECT_NE (editor()->getGeneration(), firstGeneration);
-    EXPECT_EQ (editor()->getText(), "Outro");
+    EXPECT_EQ (editor()->getNotes(), "Outro");
 
     document.removeModules ({ 1 }, false);
     test::pumpMessages();
@@ -127,7 +135,7 @@ TEST_F (NotesEditor, TypingIsOneUndoStepPerPauseAndRespectsTheLimit)
     document.undo();
     test::pumpMessages();
     EXPECT_EQ (notes(), "word") << "the second word was one step";
-    EXPECT_EQ (editor()->getText(), "word") << "the editor follows the undo";
+    EXPECT_EQ (editor()->getNotes(), "word") << "the page follows the undo";
     document.undo();
     test::pumpMessages();
     EXPECT_EQ (notes(), "");
@@ -139,6 +147,111 @@ TEST_F (NotesEditor, TypingIsOneUndoStepPerPauseAndRespectsTheLimit)
     editor()->insertTextAtCaret ("more");
     test::pumpMessages();
     EXPECT_EQ (notes(), full) << "a longer paste is cut by the editor";
+}
+
+// JUCE's editor lays a word longer than a line out anew for every line it breaks off, and again at each
+// layout: a patch of 120 such notes kept the message thread busy for 20 s before the window showed.
+TEST_F (NotesEditor, NotesOfLongWordsStayOutOfTheEditorsUntilOneIsEdited)
+{
+    const auto word = juce::String::repeatedString ("w", maxNotesLength);
+    const auto escaped = juce::String::repeatedString ("<", maxNotesLength);
+    constexpr int notes = 120, columns = 12;
+    Patch patch;
+    for (int32_t id = 1; id <= notes; ++id)
+    {
+        auto& text = addModule (patch, kind::text, id);
+        text.notes = id % 2 == 0 ? word : escaped;
+        text.x = (float) ((id - 1) % columns) * 400.0f;
+        text.y = (float) ((id - 1) / columns) * 240.0f;
+    }
+    load (patch, 0.3f);
+    for (int32_t id = 1; id <= notes; ++id)
+    {
+        ASSERT_NE (editor (id), nullptr);
+        EXPECT_EQ (editor (id)->getNotes().length(), maxNotesLength);
+        EXPECT_EQ (editor (id)->getTotalNumChars(), 0)
+            << "the editor of module " << id << " laid its notes out";
+    }
+
+    auto& edited = *editor (2);
+    const auto drawn = test::paintImage (edited);
+    EXPECT_GT (inkPixels (drawn), drawn.getWidth() * drawn.getHeight() / 20) << "the page shows the word";
+    edited.focusGained (juce::Component::focusChangedByMouseClick);
+    EXPECT_TRUE (edited.holdsNotes());
+    EXPECT_EQ (edited.getText(), word) << "the notes are there to edit";
+    EXPECT_EQ (editor (3)->getTotalNumChars(), 0) << "the others stay drawn";
+}
+
+// A page shows its notes where the editor would, wrapped the same way, with the same scroll bar, so that
+// nothing moves when it is clicked.
+TEST_F (NotesEditor, DrawnNotesLookAsTheEditorDrawsThem)
+{
+    const struct
+    {
+        const char* what;
+        juce::String notes;
+        float zoom;
+    } cases[] = {
+        { "words wrapped onto lines",
+          "Bass into the filter, the filter into the echo and the echo back again", 1.0f },
+        { "line breaks, an empty line and one at the end", "First line\nsecond\n\r\nlast\n", 1.0f },
+        { "a word longer than a line after a short one",
+          "Long " + juce::String::repeatedString ("abcdefghij", 12) + " end", 1.0f },
+        { "notes longer than the page, with the scroll bar",
+          juce::String::repeatedString ("Twenty characters.. ", 60), 1.0f },
+        { "one long word at a small zoom", juce::String::repeatedString ("<", maxNotesLength), 0.35f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Patch patch;
+        addModule (patch, kind::text, 1).notes = c.notes;
+        load (patch, c.zoom);
+        auto& e = *editor();
+        ASSERT_FALSE (e.holdsNotes());
+        const auto drawn = test::paintImage (e);
+        e.focusGained (juce::Component::focusChangedDirectly);
+        ASSERT_TRUE (e.holdsNotes());
+        const auto edited = test::paintImage (e);
+        EXPECT_GT (inkPixels (edited), 20) << "the editor shows text";
+        // Glyphs may land a fraction of a pixel apart, which shades an edge by a step or two.
+        int differing = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                differing += test::isNear (drawn.getPixelAt (x, y), edited.getPixelAt (x, y), 8) ? 0 : 1;
+        EXPECT_EQ (differing, 0);
+    }
+}
+
+TEST_F (NotesEditor, APlainWheelScrollsNotesLongerThanThePage)
+{
+    const auto longNotes = juce::String::repeatedString ("Twenty characters.. ", 60);
+    const struct
+    {
+        const char* what;
+        juce::String notes;
+        juce::ModifierKeys mods;
+        bool scrolls;
+    } cases[] = {
+        { "notes longer than the page", longNotes, {}, true },
+        { "with Ctrl, which is the canvas's", longNotes, juce::ModifierKeys::ctrlModifier, false },
+        { "notes that fit", "Bass into the filter", {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        loadNote (c.notes);
+        auto& e = *editor();
+        const auto before = test::paintImage (e);
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = -0.5f;
+        e.mouseWheelMove (test::mouseEventFor (e, { 40.0f, 40.0f }, c.mods), wheel);
+        EXPECT_EQ (e.holdsNotes(), c.scrolls);
+        if (c.scrolls)
+        {
+            EXPECT_GT (test::differingPixels (before, test::paintImage (e)), 100) << "the lines moved up";
+        }
+    }
 }
 
 TEST_F (NotesEditor, TypingAfterThePatchWasReplacedChangesNothing)

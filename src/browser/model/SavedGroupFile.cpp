@@ -130,11 +130,13 @@ juce::String readSavedGroup (const juce::URL& source, SavedGroupContents& out, b
     if (auto error = readGroupBytes (source, bytes); error.isNotEmpty())
         return error;
 
-    // The patch file's bounded parser: no document type, limited depth, names and attributes.
-    juce::String parseError;
-    auto root = parsePatchXmlText (
-        juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), parseError);
+    // The patch file's bounded parser: no document type, limited depth, names and attributes. The bytes go
+    // once they are text, before the tree is built beside it.
+    auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     bytes.reset();
+    juce::String parseError;
+    auto root = parsePatchXmlText (text, parseError);
+    text = {};
     if (root == nullptr || ! root->hasTagName (rootTag) || root->getIntAttribute ("version") != fileVersion)
         return notAGroup;
 

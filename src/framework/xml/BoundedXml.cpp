@@ -360,15 +360,18 @@ XmlTree parseBoundedXml (const juce::String& text, const XmlBounds& bounds, XmlR
 
 XmlTree readBoundedXmlFile (const juce::File& file, const XmlBounds& bounds, XmlRefusal& refusal)
 {
-    // Opened without blocking and read to at most the bound, even if the file changes meanwhile.
-    juce::MemoryBlock data;
-    if (const auto read = torvel::readRegularFile (file, bounds.maxBytes, data);
-        read != torvel::FileRefusal::none)
+    juce::String text;
     {
-        refusal = read == torvel::FileRefusal::tooLarge ? XmlRefusal::tooLarge : XmlRefusal::notOpened;
-        return nullptr;
+        // Opened without blocking and read to at most the bound, even if the file changes meanwhile. The
+        // bytes go once they are text, before the tree is built beside it.
+        juce::MemoryBlock data;
+        if (const auto read = readRegularFile (file, bounds.maxBytes, data); read != FileRefusal::none)
+        {
+            refusal = read == FileRefusal::tooLarge ? XmlRefusal::tooLarge : XmlRefusal::notOpened;
+            return nullptr;
+        }
+        text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
     }
-    return parseBoundedXml (juce::String::createStringFromData (data.getData(), (int) data.getSize()), bounds,
-                            refusal);
+    return parseBoundedXml (text, bounds, refusal);
 }
 } // namespace torvel

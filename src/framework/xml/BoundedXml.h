@@ -67,6 +67,7 @@ XmlTree parseBoundedXml (const juce::String& text, const XmlBounds& bounds, XmlR
 
 /** Any thread; allocates. As `parseBoundedXml` for the content of `file`: only an existing regular file
     (links followed) of at most `bounds.maxBytes` is opened, so a FIFO or a device never blocks the
-    caller. */
+    caller. The file's bytes are let go once they are text, so that at the peak the text is held beside the
+    tree being built (JUCE's parser copies a long run of element text once more on the way). */
 XmlTree readBoundedXmlFile (const juce::File& file, const XmlBounds& bounds, XmlRefusal& refusal);
 } // namespace torvel

@@ -72,6 +72,24 @@ TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStepAndE
     EXPECT_TRUE (nodewharf::test::pumpUntil ([this] { return canvas().hasKeyboardFocus (false); }))
         << "Escape hands the keys back to the canvas";
 
+    // Left by the keys and the pointer, the editor gives its text up and the page draws the notes instead,
+    // where the editor had them.
+    EXPECT_TRUE (notes->holdsNotes()) << "the pointer is still over the page";
+    const auto held = nodewharf::test::paintImage (*notes);
+    ASSERT_TRUE (moveTo (onScreen ({ 10.0f, 10.0f })));
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([notes] { return ! notes->holdsNotes(); }))
+        << "the editor kept the notes after the pointer left";
+    const auto drawn = nodewharf::test::paintImage (*notes);
+    nodewharf::test::saveScreenshot (drawn, "text-module-notes-drawn");
+    const auto ink = [] (juce::Colour c) { return c.getPerceivedBrightness() > 0.5f; };
+    EXPECT_GT (nodewharf::test::countPixels (held, held.getBounds(), ink), 20)
+        << "the editor showed the typing";
+    int differing = 0;
+    for (int y = 0; y < held.getHeight(); ++y)
+        for (int x = 0; x < held.getWidth(); ++x)
+            differing += nodewharf::test::isNear (held.getPixelAt (x, y), drawn.getPixelAt (x, y), 8) ? 0 : 1;
+    EXPECT_EQ (differing, 0) << "the drawn notes moved";
+
     document.undo();
     EXPECT_EQ (findModuleById (document.copyState().patch, 1)->notes, "") << "the typing was one undo step";
     // Undo makes a new document generation, whose editor shows the notes as they were.
@@ -79,7 +97,7 @@ TEST_F (NotesAndTooltipsWindowTest, TextTypedIntoTheNotesEditorIsOneUndoStepAndE
         [this]
         {
             auto* undone = canvas().getTextModuleEditor (1);
-            return undone != nullptr && undone->getText().isEmpty();
+            return undone != nullptr && undone->getNotes().isEmpty();
         }))
         << "the notes editor still shows the typing";
 }
@@ -99,7 +117,7 @@ TEST_F (NotesAndTooltipsWindowTest, NotesOpenedWithTheWindowAreDrawnAsAfterAZoom
     const auto editorShowing = [this]
     {
         auto* notes = canvas().getTextModuleEditor (1);
-        return notes != nullptr && notes->isShowing() && notes->getText().isNotEmpty();
+        return notes != nullptr && notes->isShowing() && notes->getNotes().isNotEmpty();
     };
     ASSERT_TRUE (nodewharf::test::pumpUntil (editorShowing));
     const auto fresh = nodewharf::test::paintImage (*canvas().getTextModuleEditor (1));

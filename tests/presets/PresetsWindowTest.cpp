@@ -8,6 +8,7 @@
 #include "presets/PresetFavorites.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetTestTree.h"
+#include "standalone/ChoiceDevices.h"
 #include "standalone/NoOutputDeviceNotice.h"
 #include "standalone/StandaloneWindowRig.h"
 #include "support/ScopedEnvironment.h"
@@ -906,17 +907,17 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
     const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
     test::OpenWindow open;
-    // The first fit taken, and the no-device notice, which keeps a band of the canvas free, shown if it will be.
+    // The stored views are those of a program with an output device, whose canvas keeps no band for the
+    // no-device notice: a device that opens stands for one. The first fit taken and the notice gone.
+    auto& devices = open.window->getPluginHolder()->deviceManager;
+    devices.addAudioDeviceType (std::make_unique<test::ChoiceDeviceType> ("Test cards"));
+    devices.setCurrentAudioDeviceType ("Test cards", true);
+    ASSERT_TRUE (torvel::NoOutputDeviceNotice::hasOpenOutput (devices));
     auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
         test::findComponentById (*open.window, "noOutputDeviceNotice"));
     ASSERT_NE (notice, nullptr);
-    auto& devices = open.window->getPluginHolder()->deviceManager;
-    ASSERT_TRUE (pumpUntil (
-        [&]
-        {
-            return notice->isVisible() != torvel::NoOutputDeviceNotice::hasOpenOutput (devices)
-                   && ! processorOf (open).isZoomToFitPending();
-        }));
+    ASSERT_TRUE (
+        pumpUntil ([&] { return ! notice->isVisible() && ! processorOf (open).isZoomToFitPending(); }));
     auto& window = pluginWindowOf (open);
     auto& document = processorOf (open).getDocument();
     ASSERT_EQ (window.getLocalBounds(), juce::Rectangle<int> (1320, 750)) << "the first size";
@@ -927,9 +928,6 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     for (const auto& preset : presets)
     {
         SCOPED_TRACE (preset.getRelativePathFrom (factory));
-        // The stored views are those of a program with an output device: the fits here leave out the band
-        // that the test display's no-device notice keeps free.
-        window.getCanvas().setReservedBottom (0);
         window.loadPreset (preset.getFullPathName());
         ASSERT_EQ (processorOf (open).getCurrentPresetPath(), preset.getFullPathName());
         // An "(Init)" preset is fitted at the window's next look at the document.

@@ -1073,3 +1073,65 @@ TEST (PresetsWindow, ARefusedLoadKeepsItsRowSelectedAndTheKeysGoBackToTheBrowser
     EXPECT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (top);
     root.deleteRecursively();
 }
+
+// A double click on a preset of the user's bank loads it, as one in the factory bank does, and one Escape then
+// closes the browser; a double click on the name of the preset that plays opens its name field, which the
+// first Escape closes, and the second the browser.
+TEST (PresetsWindow, ADoubleClickThatLoadsAUserPresetLeavesEscapeToTheBrowser)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    const auto root = freshRootWithMine();
+    test::OpenWindow open;
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
+    auto& top = *open.window;
+    auto& window = pluginWindowOf (open);
+    const auto first = root.getChildFile ("Mine/First.qsp"), second = root.getChildFile ("Mine/Second.qsp");
+    ASSERT_EQ (processorOf (open).savePreset (first), "");
+    ASSERT_EQ (processorOf (open).savePreset (second), "");
+    ASSERT_NE (processorOf (open).getCurrentPresetPath(), first.getFullPathName());
+
+    auto& browser = window.getPresetBrowser();
+    auto& list = browser.getPresetList();
+    const auto openBrowser = [&]
+    {
+        clickOn (*presetBoxOf (window));
+        ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+        auto& banks = browser.getBankList();
+        clickOn (banks,
+                 banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), "Mine")).getCentre());
+        ASSERT_EQ (rowNames (browser), juce::StringArray ({ "First", "Second" }));
+    };
+    // On the name, right of the preview tile (whose double click loads and closes).
+    const auto doubleClickFirst = [&]
+    { clickOn (list, rowPoint (list, 0, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120), 2); };
+    const auto escapeCloses = [&]
+    {
+        ASSERT_TRUE (keysReach (top, browser, false));
+        press ("Escape");
+        EXPECT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (top);
+    };
+    clickOn (window, juce::Point<int> (300, 20));
+
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
+    doubleClickFirst();
+    ASSERT_TRUE (
+        pumpUntil ([&] { return processorOf (open).getCurrentPresetPath() == first.getFullPathName(); }))
+        << "the double click loaded nothing";
+    EXPECT_FALSE (browser.getInlineEditor().isVisible())
+        << "the double click that loaded opened the name field";
+    ASSERT_NO_FATAL_FAILURE (escapeCloses());
+
+    // The preset that plays, renamed by a double click: the field takes the first Escape.
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
+    doubleClickFirst();
+    auto& field = browser.getInlineEditor();
+    ASSERT_TRUE (pumpUntil ([&field] { return field.isShowing() && field.hasKeyboardFocus (false); }))
+        << "no name field";
+    press ("Escape");
+    EXPECT_TRUE (pumpUntil ([&field] { return ! field.isVisible(); })) << "the field stayed";
+    EXPECT_TRUE (browser.isVisible()) << "the Escape for the field closed the browser";
+    EXPECT_TRUE (first.existsAsFile());
+    ASSERT_NO_FATAL_FAILURE (escapeCloses());
+    root.deleteRecursively();
+}

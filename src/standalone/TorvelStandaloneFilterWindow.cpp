@@ -1,6 +1,7 @@
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
 #include "editor/NodewharfAudioProcessorEditor.h"
+#include "framework/platform/ShownWindowBounds.h"
 #include "kit/widgets/MessageBoxWindow.h"
 #include "standalone/NoOutputDeviceNotice.h"
 
@@ -234,7 +235,7 @@ juce::Point<int> TorvelStandaloneFilterWindow::placementFor (std::optional<juce:
     {
         if (const auto* display = displays.getDisplayForRect ({ stored->x, stored->y, size.x, size.y }))
         {
-            const auto area = display->userArea;
+            const auto area = workAreaOf (*display);
             return {
                 juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - size.x), stored->x),
                 juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - size.y), stored->y)
@@ -242,7 +243,7 @@ juce::Point<int> TorvelStandaloneFilterWindow::placementFor (std::optional<juce:
         }
     }
     const auto* primary = displays.getPrimaryDisplay();
-    const auto area = primary != nullptr ? primary->userArea : juce::Rectangle<int> {};
+    const auto area = primary != nullptr ? workAreaOf (*primary) : juce::Rectangle<int> {};
     return area.getCentre() - juce::Point<int> { size.x / 2, size.y / 2 };
 }
 

@@ -1001,6 +1001,10 @@ TEST (PresetsWindow, TheSaveWindowOpensAgainLaidOutForTheBankItShowsWithNoMessag
     clickOn (form.getSaveButton());
     EXPECT_EQ (takeMessageBox(), juce::String ("Problem saving preset. ") + torvel::factoryBankRefusal);
     EXPECT_EQ (form.getStatusText(), torvel::factoryBankRefusal);
+    // Where a message is drawn, the check of the blank line below sees it.
+    ASSERT_TRUE (test::screenSettles (test::drawnBounds (form.getStatusLine())));
+    EXPECT_FALSE (showsBlank (form.getStatusLine(), "preset-save-window-status-line-refusal"))
+        << "the refusal does not show: a blank line below would prove nothing";
 
     clickOn (form.getNewBankField());
     press ("ctrl+a");

@@ -34,8 +34,7 @@ ViewTransform zoomedAround (ViewTransform view, float zoom, juce::Point<float> a
     return { anchor.x - (anchor.x - view.panX) * ratio, anchor.y - (anchor.y - view.panY) * ratio, newZoom };
 }
 
-ViewTransform fittedView (const Patch& patch, float width, float height, float reservedTop,
-                          float reservedBottom)
+ViewTransform fittedView (const Patch& patch, float width, float height, float reservedTop)
 {
     juce::Rectangle<float> bounds;
     const auto include = [&bounds] (juce::Rectangle<float> r)
@@ -51,7 +50,7 @@ ViewTransform fittedView (const Patch& patch, float width, float height, float r
     if (bounds.isEmpty())
         return {};
 
-    const auto h = juce::jmax (0.0f, height - reservedTop - reservedBottom);
+    const auto h = juce::jmax (0.0f, height - reservedTop);
     const auto zoom = juce::jlimit (
         minimumZoom, fitMaximumZoom,
         juce::jmin ((h - fitMargin) / bounds.getHeight(), (width - fitMargin) / bounds.getWidth()));

@@ -46,10 +46,8 @@ constexpr float minimumZoom = 0.1f, maximumZoom = 2.0f;
 ViewTransform zoomedAround (ViewTransform view, float zoom, juce::Point<float> anchor);
 
 /** The view that fits every group and every module of positive size into a canvas of `width` × `height`,
-    centred between the `reservedTop` and `reservedBottom` bands, zoom 0.1..1.25; pan (32, 24) and zoom 1 for
-    an empty patch. */
-ViewTransform fittedView (const Patch& patch, float width, float height, float reservedTop,
-                          float reservedBottom = 0.0f);
+    centred below the `reservedTop` band, zoom 0.1..1.25; pan (32, 24) and zoom 1 for an empty patch. */
+ViewTransform fittedView (const Patch& patch, float width, float height, float reservedTop);
 
 /** Every module's rectangle lies inside `area` (screen units) under `view`, give or take half a pixel. */
 bool showsEveryModule (const Patch& patch, const ViewTransform& view, juce::Rectangle<float> area);

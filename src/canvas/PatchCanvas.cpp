@@ -365,8 +365,7 @@ void PatchCanvas::zoomBy (float factor)
 void PatchCanvas::zoomToFit (bool notify)
 {
     const auto view = fittedView (document.copyState().patch, static_cast<float> (getWidth()),
-                                  static_cast<float> (getHeight()), static_cast<float> (reservedHeight),
-                                  static_cast<float> (reservedBottom));
+                                  static_cast<float> (getHeight()), static_cast<float> (reservedHeight));
     document.setView (view.panX, view.panY, view.zoom, notify);
 }
 
@@ -374,16 +373,10 @@ juce::Point<float> PatchCanvas::freeSpotInView (Kind kind, juce::Point<float> ne
 {
     const auto patch = document.copyState().patch;
     const auto view = getView();
-    const auto canvasArea = [&view] (juce::Rectangle<int> screen)
-    {
-        return juce::Rectangle<float> (view.screenToCanvas (screen.getTopLeft().toFloat()),
-                                       view.screenToCanvas (screen.getBottomRight().toFloat()));
-    };
-    const auto shown = getLocalBounds().withTrimmedTop (reservedHeight).withTrimmedBottom (reservedBottom);
-    // A module under the bottom band's card would hide its sockets there.
-    const auto band = getLocalBounds().withTop (getHeight() - reservedBottom);
-    return newModuleSpotInView (patch, kind, near, canvasArea (shown),
-                                reservedBottom > 0 ? canvasArea (band) : juce::Rectangle<float>());
+    const auto shown = getLocalBounds().withTrimmedTop (reservedHeight).toFloat();
+    const juce::Rectangle<float> visible (view.screenToCanvas (shown.getTopLeft()),
+                                          view.screenToCanvas (shown.getBottomRight()));
+    return newModuleSpotInView (patch, kind, near, visible);
 }
 
 void PatchCanvas::keepPatchInView (juce::Point<int> previousSize)

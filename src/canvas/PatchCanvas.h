@@ -134,20 +134,19 @@ public:
     void setZoomAround (float zoom, juce::Point<float> anchor);
     /** Zooms about the canvas centre by `factor`. */
     void zoomBy (float factor);
-    /** Fits the document's live patch between the reserved top and bottom bands; the copy follows with the
-        change message. */
+    /** Fits the document's live patch below the reserved top band; the copy follows with the change
+        message. */
     void zoomToFit (bool notify);
     /** Fits the live patch when its view showed every module in a canvas of `previousSize` but no longer
         does in this one: a panel opened over the canvas, a smaller window or a preset saved in a larger
         canvas keeps the whole patch in view. A view that left modules out stays as the user set it. */
     void keepPatchInView (juce::Point<int> previousSize);
-    /** Adds a module of `kind` centred in the view between the reserved top and bottom bands (moved as
-        `freeSpotInView` says) and selects it; nothing is selected when refused. */
+    /** Adds a module of `kind` centred in the view below the reserved top band (moved as `freeSpotInView`
+        says) and selects it; nothing is selected when refused. */
     void addModuleAtViewCentre (Kind kind);
     /** Where a new module of `kind` wanted at `near` (its top-left, canvas units) goes: `near` on the grid
-        unless it would lie over another module or the reserved bottom band there, else the nearest free
-        place at which it lies inside the visible canvas between the reserved top and bottom bands; `near`
-        on the grid when there is none. */
+        unless it would lie over another module there, else the nearest free place at which it lies inside
+        the visible canvas below the reserved top band; `near` on the grid when there is none. */
     juce::Point<float> freeSpotInView (Kind kind, juce::Point<float> near) const;
     /** The picture of a module of the kind while it is dragged from the browser: the module with its
         default values, at 0.65 opacity, shown at the canvas's zoom. */
@@ -235,9 +234,6 @@ public:
     void setReservedArea (int height, int width);
     int getReservedHeight() const noexcept { return reservedHeight; }
     int getReservedWidth() const noexcept { return reservedWidth; }
-    /** A band along the bottom that a fitted view keeps clear of (a card over the canvas), 0 for none. */
-    void setReservedBottom (int height) noexcept { reservedBottom = height; }
-    int getReservedBottom() const noexcept { return reservedBottom; }
 
     /** Re-place the module help panel and the floating panels (the radar) after the window laid its panels
         out. */
@@ -385,7 +381,7 @@ private:
     double lockChangeMarkMs = 0.0;
     int workspaceTool = 0;
     bool temporarySelectionTool = false;
-    int reservedHeight = 0, reservedWidth = 0, reservedBottom = 0;
+    int reservedHeight = 0, reservedWidth = 0;
 
     ModuleDrawingPass modulePass;
     /** Runs `refreshModuleImages` while the pass has stale images. */
@@ -1029,8 +1025,7 @@ public:
     std::function<void (const juce::String&)> onRevealInBrowser;
 
 private:
-    /** The centre of the canvas between the window's top bar and the reserved bottom band, component
-        pixels. */
+    /** The centre of the canvas below the window's top bar, component pixels. */
     juce::Point<float> centreBelowTopBar() const;
     void selectModules (const std::vector<int32_t>& ids);
     void clearSelection();

@@ -120,16 +120,13 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
 }
 
 juce::Point<float> newModuleSpotInView (const Patch& patch, Kind kind, juce::Point<float> point,
-                                        juce::Rectangle<float> view, juce::Rectangle<float> keepClear)
+                                        juce::Rectangle<float> view)
 {
     const auto size = scaledModuleSize (kind);
     const auto wanted = snapToGrid16 (point);
     std::vector<juce::Rectangle<float>> modules;
     for (const auto& module : patch.modules)
         modules.push_back (getModuleRectangle (module));
-    // The band counts as covered, and its edge gives the candidate row above it.
-    if (! keepClear.isEmpty())
-        modules.push_back (keepClear);
     const auto isFree = [&modules, &size] (juce::Point<float> spot)
     {
         const juce::Rectangle<float> area { spot.x, spot.y, size.width, size.height };

@@ -34,10 +34,9 @@ std::optional<juce::Point<float>> findFreeModulePosition (const Patch& patch, Ki
                                                           juce::Point<float> near);
 
 /** Any thread. Where a new module of `kind` that a gesture puts at `point` (its top-left, canvas units) goes
-    while the view shows `view`: the point on the grid when the module lies over no other module and not
-    over `keepClear` (a band that a card covers; empty for none) there; else the grid spot nearest to it at
-    which the module lies wholly inside `view` over neither; the point on the grid again when the view has
-    no such spot. */
+    while the view shows `view`: the point on the grid when the module lies over no other module there;
+    else the grid spot nearest to it at which the module lies wholly inside `view` over no other module;
+    the point on the grid again when the view has no such spot. */
 juce::Point<float> newModuleSpotInView (const Patch& patch, Kind kind, juce::Point<float> point,
-                                        juce::Rectangle<float> view, juce::Rectangle<float> keepClear = {});
+                                        juce::Rectangle<float> view);
 } // namespace nodewharf

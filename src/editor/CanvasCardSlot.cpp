@@ -2,9 +2,9 @@
 
 namespace nodewharf
 {
-CanvasCardSlot::CanvasCardSlot (PatchCanvas& canvasToKeep, ui::CanvasStatusLine& line)
+CanvasCardSlot::CanvasCardSlot (juce::Component& canvasToKeep, std::function<void()> layOutAgain)
     : canvas (canvasToKeep)
-    , statusLine (line)
+    , layOut (std::move (layOutAgain))
 {
 }
 
@@ -14,7 +14,7 @@ CanvasCardSlot::~CanvasCardSlot()
         card->removeComponentListener (this);
 }
 
-void CanvasCardSlot::setCard (juce::Component* newCard)
+void CanvasCardSlot::setCard (juce::Component* newCard, int height)
 {
     if (card != nullptr)
     {
@@ -23,41 +23,35 @@ void CanvasCardSlot::setCard (juce::Component* newCard)
             parent->removeChildComponent (card);
     }
     card = newCard;
+    bandHeight = juce::jmax (0, height);
     if (auto* parent = canvas.getParentComponent(); card != nullptr && parent != nullptr)
     {
         // Above the canvas and under everything the window adds later or brings to the front.
         parent->addChildComponent (card, parent->getIndexOfChildComponent (&canvas) + 1);
         card->addComponentListener (this);
     }
-    update();
+    if (layOut)
+        layOut();
 }
 
-void CanvasCardSlot::update()
+void CanvasCardSlot::takeBand (juce::Rectangle<int>& canvasArea)
 {
-    auto bottom = 0;
-    if (card != nullptr && card->isVisible() && ! card->getBounds().isEmpty())
-    {
-        const auto area = canvas.getLocalArea (card->getParentComponent(), card->getBounds());
-        bottom = juce::jlimit (0, canvas.getHeight(), canvas.getHeight() - area.getY());
-    }
-    canvas.setReservedBottom (bottom);
-    statusLine.place (canvas.getBounds().withTrimmedBottom (bottom));
-}
-
-void CanvasCardSlot::componentMovedOrResized (juce::Component&, bool, bool)
-{
-    update();
+    band = {};
+    if (card != nullptr && card->isVisible() && bandHeight > 0 && canvasArea.getHeight() >= 2 * bandHeight)
+        band = canvasArea.removeFromBottom (bandHeight);
 }
 
 void CanvasCardSlot::componentVisibilityChanged (juce::Component&)
 {
-    update();
+    if (layOut)
+        layOut();
 }
 
 void CanvasCardSlot::componentBeingDeleted (juce::Component& gone)
 {
     gone.removeComponentListener (this);
     card = nullptr;
-    update();
+    if (layOut)
+        layOut();
 }
 } // namespace nodewharf

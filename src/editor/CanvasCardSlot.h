@@ -1,35 +1,42 @@
 #pragma once
 
-#include "canvas/PatchCanvas.h"
-#include "editor/widgets/CanvasStatusLine.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace nodewharf
 {
-/** The place of a card over the bottom of the canvas (the standalone program's notice that no output device
-    is open), which the card's owner sizes and shows: it lies right above the canvas in the window's children,
-    so the window's panels, menus and dialogs lie above it. While it shows, the canvas keeps its band free for
-    fitted views and new modules, and the status line sits above it. Message thread. */
+/** The band under the canvas that holds a card of the window's owner (the standalone program's notice that
+    no output device is open), which the owner places and shows. While the card shows, the window lays the
+    canvas out above the band: no module, cable or card of the canvas can lie under it, whatever the view or
+    the placement. The card lies right above the canvas in the window's children, so the window's panels,
+    menus and dialogs lie above it. Message thread. */
 class CanvasCardSlot : private juce::ComponentListener
 {
 public:
-    CanvasCardSlot (PatchCanvas& canvas, ui::CanvasStatusLine& statusLine);
+    /** `layOut` lays the window out again: it runs when the card shows or hides. */
+    CanvasCardSlot (juce::Component& canvas, std::function<void()> layOut);
     ~CanvasCardSlot() override;
 
-    /** Puts `card` (null: none) into the canvas's parent, right above the canvas; a previous card goes. */
-    void setCard (juce::Component* card);
+    /** Puts `card` (null: none) into the canvas's parent, right above the canvas, with a band `bandHeight`
+        pixels tall kept for it while it shows; a previous card goes. */
+    void setCard (juce::Component* card, int bandHeight);
 
-    /** After the canvas moved: the band and the status line follow the canvas and the card. */
-    void update();
+    /** For the window's layout: while the card shows, takes its band off the bottom of `canvasArea` (in the
+        canvas's parent) and keeps it; a canvas area less than twice the band's height keeps it all. */
+    void takeBand (juce::Rectangle<int>& canvasArea);
+
+    /** The band the last layout took, in the canvas's parent; empty for none. */
+    juce::Rectangle<int> getBand() const noexcept { return band; }
 
 private:
-    void componentMovedOrResized (juce::Component&, bool, bool) override;
     void componentVisibilityChanged (juce::Component&) override;
     void componentBeingDeleted (juce::Component&) override;
 
-    PatchCanvas& canvas;
-    ui::CanvasStatusLine& statusLine;
+    juce::Component& canvas;
+    const std::function<void()> layOut;
     juce::Component::SafePointer<juce::Component> card;
+    int bandHeight = 0;
+    juce::Rectangle<int> band;
 };
 } // namespace nodewharf

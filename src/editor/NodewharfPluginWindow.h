@@ -72,9 +72,12 @@ public:
     int getTopInset() const noexcept { return topInset; }
     PatchCanvas& getCanvas() noexcept { return canvas; }
     const ui::CanvasStatusLine& getCanvasStatusLine() const noexcept { return canvasStatusLine; }
-    /** Puts `card` over the bottom of the canvas, under the window's panels, menus and dialogs, as
-        `CanvasCardSlot` says; its owner places and shows it. Null takes it away. */
-    void setCanvasCard (juce::Component* card) { canvasCard.setCard (card); }
+    /** Puts `card` in a band `bandHeight` pixels tall under the canvas while it shows, under the window's
+        panels, menus and dialogs, as `CanvasCardSlot` says; its owner places it in `getCanvasCardBand` and
+        shows it. Null takes it away. */
+    void setCanvasCard (juce::Component* card, int bandHeight) { canvasCard.setCard (card, bandHeight); }
+    /** The band under the canvas that the card shows in (this window's coordinates); empty while none. */
+    juce::Rectangle<int> getCanvasCardBand() const noexcept { return canvasCard.getBand(); }
 
     /** Shows `panel` over the whole window until Escape or `hideMpeResponsePanel` (the settings menu opens
         the MPE response panel through this). */
@@ -264,7 +267,7 @@ private:
     CanvasCallbacks canvasCallbacks;
     /** The canvas's status and hint sentences, over its bottom edge. */
     ui::CanvasStatusLine canvasStatusLine;
-    CanvasCardSlot canvasCard { canvas, canvasStatusLine };
+    CanvasCardSlot canvasCard { canvas, [this] { resized(); } };
     PerformanceBar performanceBar;
     MacroPanel macroPanel;
     SnapshotPanel snapshotPanel;

@@ -24,7 +24,13 @@ void NodewharfPluginWindow::resized()
 
     const auto uiFlags = port.getUiFlags();
     layoutFlagsSeen = uiFlags;
-    const auto layout = ui::layoutWindow (w, h, uiFlags, ui::toolboxFactor (port.getToolboxSize()));
+    const auto toolboxFactor = ui::toolboxFactor (port.getToolboxSize());
+    auto layout = ui::layoutWindow (w, h, uiFlags, toolboxFactor);
+    // A card of the window's owner has a band of its own under the canvas: nothing of the patch lies under it.
+    const auto wholeCanvas = layout.canvas;
+    canvasCard.takeBand (layout.canvas);
+    if (layout.canvas != wholeCanvas)
+        layout.toolbox = ui::layoutToolbox (layout.canvas, toolboxFactor);
 
     place (moduleBrowser, layout.moduleBrowser, layout.moduleBrowserVisible);
     moduleBrowser.setActiveTab (layout.savedGroupsTab);
@@ -49,7 +55,7 @@ void NodewharfPluginWindow::resized()
     const auto canvasBefore = canvas.getBounds();
     canvas.setBounds (layout.canvas);
     canvas.cableInsertionBadge.setBounds (layout.cableInsertionBadge);
-    canvasCard.update();
+    canvasStatusLine.place (layout.canvas);
     layoutNavigationPanel (layout);
     // A panel shown over the canvas's edge leaves the patch in view when it was in view before.
     if (layoutKeepsPatchInView)

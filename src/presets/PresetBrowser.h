@@ -439,6 +439,9 @@ private:
     juce::String currentPresetPath;
     bool loadingPreset = false;
     int clickToken = 0;
+    /** The preset that the last single click in the preset list loaded (it played another before), until
+        the next single click: the double click it began loads only. */
+    juce::String presetLoadedByClick;
     bool darkMode = false;
     int wantedPanelWidth = 760, wantedPanelHeight = 330;
     juce::Rectangle<int> panelBounds { 1, 1, 760, 330 };

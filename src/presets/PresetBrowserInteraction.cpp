@@ -25,6 +25,8 @@ PresetEntry* PresetBrowser::getSelectedPresetInfo()
 
 void PresetBrowser::onPresetRowClicked (int row, const juce::MouseEvent& event)
 {
+    if (event.getNumberOfClicks() == 1)
+        presetLoadedByClick.clear();
     if (row < 0 || row >= (int) visiblePresets.size())
         return;
     const auto inTile =
@@ -51,10 +53,15 @@ void PresetBrowser::onPresetRowClicked (int row, const juce::MouseEvent& event)
         return;
     }
     // The second click of a double click on the preset its first click loaded loads nothing: one undo step.
-    if (event.getNumberOfClicks() > 1
-        && presets[(size_t) visiblePresets[(size_t) row]].file == loadedPresetPath())
+    const auto file = presets[(size_t) visiblePresets[(size_t) row]].file;
+    const auto playing = loadedPresetPath();
+    if (event.getNumberOfClicks() > 1 && file == playing)
         return;
+    const juce::Component::SafePointer<PresetBrowser> safeThis (this);
     selectAndLoadPreset (row);
+    if (safeThis != nullptr && event.getNumberOfClicks() == 1 && file != playing
+        && loadedPresetPath() == file)
+        presetLoadedByClick = file;
 }
 
 void PresetBrowser::selectAndLoadPreset (int row)
@@ -89,12 +96,17 @@ void PresetBrowser::onPresetRowDoubleClicked (int row, const juce::MouseEvent& e
         return;
     // A row that cannot be edited opens no editor and raises no refusal: the double click loads it, as a click
     // on its name does, unless its preset is the one playing.
-    if (const auto& preset = presets[(size_t) visiblePresets[(size_t) row]]; ! preset.isEditable)
+    const auto& preset = presets[(size_t) visiblePresets[(size_t) row]];
+    if (! preset.isEditable)
     {
         if (preset.file != loadedPresetPath())
             selectAndLoadPreset (row);
         return;
     }
+    // A double click that loaded its preset only loads it, as in a bank that cannot be edited, so that Escape
+    // then closes the browser; one on the preset that played already opens the field.
+    if (preset.file == presetLoadedByClick)
+        return;
     beginInlineEdit (row, column);
 }
 

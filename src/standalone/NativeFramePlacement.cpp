@@ -1,5 +1,7 @@
 #include "standalone/NativeFramePlacement.h"
 
+#include "framework/platform/ShownWindowBounds.h"
+
 namespace torvel
 {
 namespace
@@ -42,6 +44,7 @@ void NativeFramePlacement::timerCallback()
     const auto frame = peer->getFrameSizeIfPresent();
     if (! frame || (frame->getTopAndBottom() == 0 && frame->getLeftAndRight() == 0))
         return;
+    fitFrameToScreen (*frame);
     // A position other than the first one came from the server, which reports where the window really is,
     // unless it is neither that nor a frame off it: then someone moved the window, and it stays there.
     const juce::Point<int> offset { frame->getLeft(), frame->getTop() };
@@ -72,7 +75,7 @@ juce::Point<int> NativeFramePlacement::withFrameOnScreen (juce::Point<int> posit
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (framed);
     if (display == nullptr)
         return position;
-    const auto area = display->userArea;
+    const auto area = workAreaOf (*display);
     const juce::Point<int> onScreen {
         juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - framed.getWidth()),
                       framed.getX()),
@@ -80,5 +83,22 @@ juce::Point<int> NativeFramePlacement::withFrameOnScreen (juce::Point<int> posit
                       framed.getY())
     };
     return position + (onScreen - framed.getPosition());
+}
+
+void NativeFramePlacement::fitFrameToScreen (const juce::BorderSize<int>& frame)
+{
+    // A window of a fixed size (a dialog) keeps it: only moved, its content stays whole.
+    auto* resizable = dynamic_cast<juce::ResizableWindow*> (window.getComponent());
+    if (resizable == nullptr || ! resizable->isResizable())
+        return;
+    const auto framed = frame.addedTo (window->getBounds());
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (framed);
+    if (display == nullptr)
+        return;
+    const auto area = workAreaOf (*display);
+    const auto width = juce::jmin (window->getWidth(), area.getWidth() - frame.getLeftAndRight());
+    const auto height = juce::jmin (window->getHeight(), area.getHeight() - frame.getTopAndBottom());
+    if (width > 0 && height > 0 && (width != window->getWidth() || height != window->getHeight()))
+        window->setSize (width, height);
 }
 } // namespace torvel

@@ -12,7 +12,8 @@ namespace torvel
     server next reports its geometry (a move, a raise): pop-up lists open off their boxes and pointer checks
     miss. Once the frame is known and JUCE still believes the first place, this moves the window, as JUCE
     sees it, to where it really is; JUCE's request for that place, the frame now counted, leaves it there.
-    A frame that then hangs off the screen is pulled onto it, title bar first; a move that the window
+    A resizable window whose frame is larger than the work area of its display is made smaller to fit it,
+    and a frame that then hangs off the work area is pulled onto it, title bar first; a move that the window
     manager undoes while still busy with the new window is made again. Message thread. */
 class NativeFramePlacement : private juce::Timer
 {
@@ -31,8 +32,10 @@ public:
 
 private:
     void timerCallback() override;
-    /** `position` for the window, moved so that its `frame` lies on the user area of its display. */
+    /** `position` for the window, moved so that its `frame` lies on the work area of its display. */
     juce::Point<int> withFrameOnScreen (juce::Point<int> position, const juce::BorderSize<int>& frame) const;
+    /** Makes a resizable window small enough for its `frame` to fit the work area of its display. */
+    void fitFrameToScreen (const juce::BorderSize<int>& frame);
 
     juce::Component::SafePointer<juce::Component> window;
     const juce::Point<int> askedFor;

@@ -9,7 +9,7 @@ namespace
 {
 const char* const title = "No audio output device is open";
 const char* const detail = "Nothing sounds and the displays stand still until one is chosen.";
-constexpr int inset = 10, buttonWidth = 170, cardHeight = 58, minimumWidth = 300, widestCard = 600;
+constexpr int inset = 10, buttonWidth = 170, minimumWidth = 300, widestCard = 600;
 constexpr int recheckMilliseconds = 1000;
 constexpr float corner = 8.0f, titleHeight = 14.0f, detailHeight = 12.5f;
 } // namespace

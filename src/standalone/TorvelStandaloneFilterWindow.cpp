@@ -1,7 +1,7 @@
 #include "standalone/TorvelStandaloneFilterWindow.h"
 
 #include "editor/NodewharfAudioProcessorEditor.h"
-#include "hosting/HostNativeSurface.h"
+#include "framework/platform/ShownWindowBounds.h"
 #include "kit/widgets/MessageBoxWindow.h"
 #include "standalone/NoOutputDeviceNotice.h"
 
@@ -9,8 +9,11 @@ namespace torvel
 {
 namespace
 {
-/** The notice's distance from the canvas's edges: clear of the window's resize grip. */
+/** The notice's distance from the edges of an editor of another kind, clear of a resize grip. */
 constexpr int noticeMargin = 24;
+/** The notice's distance from the edges of its band under the product's canvas, and from the band's right
+    end, where the editor's resize grip lies when the keyboard bar is hidden. */
+constexpr int bandMargin = 8, gripClearance = 44;
 } // namespace
 
 /** Shows the processor's editor at its own size, tells the user once that the input is muted, and, while no
@@ -35,12 +38,10 @@ public:
             handleMovedOrResized();
             addAndMakeVisible (*editor);
         }
-        // The card lies over the canvas: a plug-in's editor window keeps clear of it.
-        nodewharf::hostNative::coverNativeEditors (notice, nodewharf::hostNative::Cover::cutOut);
         if (auto* pluginWindow = productWindow())
         {
-            // In the window's layers, under its panels, menus and dialogs.
-            pluginWindow->setCanvasCard (&notice);
+            // In a band of its own under the canvas, under the window's panels, menus and dialogs.
+            pluginWindow->setCanvasCard (&notice, NoOutputDeviceNotice::cardHeight + 2 * bandMargin);
             pluginWindow->getCanvas().addComponentListener (this);
         }
         else
@@ -62,7 +63,7 @@ public:
         if (auto* window = productWindow())
         {
             window->getCanvas().removeComponentListener (this);
-            window->setCanvasCard (nullptr);
+            window->setCanvasCard (nullptr, 0);
         }
         if (editor != nullptr)
         {
@@ -98,18 +99,15 @@ private:
         return product != nullptr ? product->getWindow() : nullptr;
     }
 
-    /** Over the canvas below its navigation band, where it hides no control of the window (in the window,
-        which keeps the card's band free); over the whole content for an editor of another kind. */
+    /** In the band that the product's window keeps for it under the canvas (in the window), where it hides
+        nothing of the patch; over the whole content for an editor of another kind. */
     juce::Rectangle<int> noticeArea()
     {
-        auto area = getLocalBounds();
         if (auto* window = productWindow(); window != nullptr && notice.getParentComponent() == window)
-        {
-            auto& canvas = window->getCanvas();
-            area = window->getLocalArea (&canvas,
-                                         canvas.getLocalBounds().withTrimmedTop (canvas.getReservedHeight()));
-        }
-        return area.reduced (noticeMargin);
+            return window->getCanvasCardBand()
+                .reduced (bandMargin)
+                .withTrimmedRight (gripClearance - bandMargin);
+        return getLocalBounds().reduced (noticeMargin);
     }
 
     void showFeedbackNoticeIfDue()
@@ -237,7 +235,7 @@ juce::Point<int> TorvelStandaloneFilterWindow::placementFor (std::optional<juce:
     {
         if (const auto* display = displays.getDisplayForRect ({ stored->x, stored->y, size.x, size.y }))
         {
-            const auto area = display->userArea;
+            const auto area = workAreaOf (*display);
             return {
                 juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - size.x), stored->x),
                 juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - size.y), stored->y)
@@ -245,7 +243,7 @@ juce::Point<int> TorvelStandaloneFilterWindow::placementFor (std::optional<juce:
         }
     }
     const auto* primary = displays.getPrimaryDisplay();
-    const auto area = primary != nullptr ? primary->userArea : juce::Rectangle<int> {};
+    const auto area = primary != nullptr ? workAreaOf (*primary) : juce::Rectangle<int> {};
     return area.getCentre() - juce::Point<int> { size.x / 2, size.y / 2 };
 }
 

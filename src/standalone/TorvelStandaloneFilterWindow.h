@@ -27,8 +27,9 @@ public:
     };
 
     /** Creates the holder (the processor and the audio device) and the content, then places the window at
-        its stored position, pulled onto a display, or centres it; once the window manager has framed it, the
-        whole frame, title bar included, is pulled onto the screen too. */
+        its stored position, pulled onto a display's work area, or centres it there; once the window manager
+        has framed it, the window is made smaller where its whole frame, title bar included, would not fit
+        the work area, and the frame is pulled onto it. */
     TorvelStandaloneFilterWindow (
         const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
         bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName = {},
@@ -62,8 +63,8 @@ public:
 
     juce::TextButton& getOptionsButton() noexcept { return optionsButton; }
 
-    /** Where a window of `size` goes for a stored position (`std::nullopt`: none stored): onto the user area
-        of the display that holds it, else centred on the primary display. */
+    /** Where a window of `size` goes for a stored position (`std::nullopt`: none stored): onto the work area
+        of the display that holds it, else centred on the primary display's. */
     static juce::Point<int> placementFor (std::optional<juce::Point<int>> stored, juce::Point<int> size);
 
 private:

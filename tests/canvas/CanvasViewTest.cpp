@@ -49,13 +49,6 @@ TEST (CanvasView, FitCases)
     const auto centre = view.canvasToScreen (getModuleRectangle (one.modules[0]).getCentre());
     EXPECT_NEAR (centre.x, 500.0f, 1.0e-3f);
     EXPECT_NEAR (centre.y, reservedTop + (700.0f - reservedTop) / 2.0f, 1.0e-3f);
-
-    // And above a band reserved at the bottom, fitting between the two.
-    const auto reservedBottom = 200.0f;
-    const auto between = fittedView (one, 1000.0f, 700.0f, reservedTop, reservedBottom);
-    const auto shown = between.canvasToScreen (getModuleRectangle (one.modules[0]));
-    EXPECT_NEAR (shown.getCentreY(), reservedTop + (700.0f - reservedTop - reservedBottom) / 2.0f, 1.0e-3f);
-    EXPECT_LE (shown.getBottom(), 700.0f - reservedBottom);
 }
 
 TEST (CanvasView, GroupsUnderAPoint)

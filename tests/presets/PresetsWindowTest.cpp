@@ -8,6 +8,7 @@
 #include "presets/PresetFavorites.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetTestTree.h"
+#include "standalone/ChoiceDevices.h"
 #include "standalone/NoOutputDeviceNotice.h"
 #include "standalone/StandaloneWindowRig.h"
 #include "support/ScopedEnvironment.h"
@@ -906,17 +907,17 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     environment.set (torvel::factoryPresetsFolderVariable, NODEWHARF_FACTORY_PRESETS);
     const auto factory = juce::File (NODEWHARF_FACTORY_PRESETS).getChildFile ("Nodewharf");
     test::OpenWindow open;
-    // The first fit taken, and the no-device notice, which keeps a band of the canvas free, shown if it will be.
+    // The stored views are those of a program with an output device, whose canvas keeps no band for the
+    // no-device notice: a device that opens stands for one. The first fit taken and the notice gone.
+    auto& devices = open.window->getPluginHolder()->deviceManager;
+    devices.addAudioDeviceType (std::make_unique<test::ChoiceDeviceType> ("Test cards"));
+    devices.setCurrentAudioDeviceType ("Test cards", true);
+    ASSERT_TRUE (torvel::NoOutputDeviceNotice::hasOpenOutput (devices));
     auto* notice = dynamic_cast<torvel::NoOutputDeviceNotice*> (
         test::findComponentById (*open.window, "noOutputDeviceNotice"));
     ASSERT_NE (notice, nullptr);
-    auto& devices = open.window->getPluginHolder()->deviceManager;
-    ASSERT_TRUE (pumpUntil (
-        [&]
-        {
-            return notice->isVisible() != torvel::NoOutputDeviceNotice::hasOpenOutput (devices)
-                   && ! processorOf (open).isZoomToFitPending();
-        }));
+    ASSERT_TRUE (
+        pumpUntil ([&] { return ! notice->isVisible() && ! processorOf (open).isZoomToFitPending(); }));
     auto& window = pluginWindowOf (open);
     auto& document = processorOf (open).getDocument();
     ASSERT_EQ (window.getLocalBounds(), juce::Rectangle<int> (1320, 750)) << "the first size";
@@ -927,9 +928,6 @@ TEST (PresetsWindow, EveryFactoryPresetOpensFittedAsTheFKeyFitsIt)
     for (const auto& preset : presets)
     {
         SCOPED_TRACE (preset.getRelativePathFrom (factory));
-        // The stored views are those of a program with an output device: the fits here leave out the band
-        // that the test display's no-device notice keeps free.
-        window.getCanvas().setReservedBottom (0);
         window.loadPreset (preset.getFullPathName());
         ASSERT_EQ (processorOf (open).getCurrentPresetPath(), preset.getFullPathName());
         // An "(Init)" preset is fitted at the window's next look at the document.
@@ -1003,6 +1001,10 @@ TEST (PresetsWindow, TheSaveWindowOpensAgainLaidOutForTheBankItShowsWithNoMessag
     clickOn (form.getSaveButton());
     EXPECT_EQ (takeMessageBox(), juce::String ("Problem saving preset. ") + torvel::factoryBankRefusal);
     EXPECT_EQ (form.getStatusText(), torvel::factoryBankRefusal);
+    // Where a message is drawn, the check of the blank line below sees it.
+    ASSERT_TRUE (test::screenSettles (test::drawnBounds (form.getStatusLine())));
+    EXPECT_FALSE (showsBlank (form.getStatusLine(), "preset-save-window-status-line-refusal"))
+        << "the refusal does not show: a blank line below would prove nothing";
 
     clickOn (form.getNewBankField());
     press ("ctrl+a");
@@ -1073,5 +1075,67 @@ TEST (PresetsWindow, ARefusedLoadKeepsItsRowSelectedAndTheKeysGoBackToTheBrowser
     ASSERT_TRUE (keysReach (top, browser, false));
     press ("Escape");
     EXPECT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (top);
+    root.deleteRecursively();
+}
+
+// A double click on a preset of the user's bank loads it, as one in the factory bank does, and one Escape then
+// closes the browser; a double click on the name of the preset that plays opens its name field, which the
+// first Escape closes, and the second the browser.
+TEST (PresetsWindow, ADoubleClickThatLoadsAUserPresetLeavesEscapeToTheBrowser)
+{
+    test::WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is missing: scripts/install-deps.sh installs it";
+    const auto root = freshRootWithMine();
+    test::OpenWindow open;
+    ASSERT_TRUE (test::framedAsDrawn (*open.window));
+    auto& top = *open.window;
+    auto& window = pluginWindowOf (open);
+    const auto first = root.getChildFile ("Mine/First.qsp"), second = root.getChildFile ("Mine/Second.qsp");
+    ASSERT_EQ (processorOf (open).savePreset (first), "");
+    ASSERT_EQ (processorOf (open).savePreset (second), "");
+    ASSERT_NE (processorOf (open).getCurrentPresetPath(), first.getFullPathName());
+
+    auto& browser = window.getPresetBrowser();
+    auto& list = browser.getPresetList();
+    const auto openBrowser = [&]
+    {
+        clickOn (*presetBoxOf (window));
+        ASSERT_TRUE (pumpUntil ([&browser] { return browser.isVisible() && browser.isScanComplete(); }));
+        auto& banks = browser.getBankList();
+        clickOn (banks,
+                 banks.getRowPosition (torvel::rowIndexOf (browser.getBankItems(), "Mine")).getCentre());
+        ASSERT_EQ (rowNames (browser), juce::StringArray ({ "First", "Second" }));
+    };
+    // On the name, right of the preview tile (whose double click loads and closes).
+    const auto doubleClickFirst = [&]
+    { clickOn (list, rowPoint (list, 0, browser.columnLeft (torvel::PresetBrowser::nameColumn) + 120), 2); };
+    const auto escapeCloses = [&]
+    {
+        ASSERT_TRUE (keysReach (top, browser, false));
+        press ("Escape");
+        EXPECT_TRUE (pumpUntil ([&browser] { return ! browser.isVisible(); })) << keysFacts (top);
+    };
+    clickOn (window, juce::Point<int> (300, 20));
+
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
+    doubleClickFirst();
+    ASSERT_TRUE (
+        pumpUntil ([&] { return processorOf (open).getCurrentPresetPath() == first.getFullPathName(); }))
+        << "the double click loaded nothing";
+    EXPECT_FALSE (browser.getInlineEditor().isVisible())
+        << "the double click that loaded opened the name field";
+    ASSERT_NO_FATAL_FAILURE (escapeCloses());
+
+    // The preset that plays, renamed by a double click: the field takes the first Escape.
+    ASSERT_NO_FATAL_FAILURE (openBrowser());
+    doubleClickFirst();
+    auto& field = browser.getInlineEditor();
+    ASSERT_TRUE (pumpUntil ([&field] { return field.isShowing() && field.hasKeyboardFocus (false); }))
+        << "no name field";
+    press ("Escape");
+    EXPECT_TRUE (pumpUntil ([&field] { return ! field.isVisible(); })) << "the field stayed";
+    EXPECT_TRUE (browser.isVisible()) << "the Escape for the field closed the browser";
+    EXPECT_TRUE (first.existsAsFile());
+    ASSERT_NO_FATAL_FAILURE (escapeCloses());
     root.deleteRecursively();
 }

@@ -66,8 +66,7 @@ void PatchCanvas::pasteModules()
 
 juce::Point<float> PatchCanvas::centreBelowTopBar() const
 {
-    const auto width = (float) getWidth(), height = (float) (getHeight() - reservedBottom),
-               top = (float) reservedHeight;
+    const auto width = (float) getWidth(), height = (float) getHeight(), top = (float) reservedHeight;
     return { width / 2.0f, top + std::max (height - top, 0.0f) / 2.0f };
 }
 

@@ -288,7 +288,6 @@ TEST (NewModuleSpotInView, ThePointWhenFreeElseTheNearestFreeSpotInsideTheViewEl
         juce::Point<float> point;
         juce::Rectangle<float> view;
         juce::Point<float> expected;
-        juce::Rectangle<float> keepClear = {};
     } cases[] = {
         { "free: the point, on the grid", empty, { 23.9f, 100.0f }, view, { 16.0f, 96.0f } },
         { "free near the right edge: the point, though the module hangs out",
@@ -309,31 +308,17 @@ TEST (NewModuleSpotInView, ThePointWhenFreeElseTheNearestFreeSpotInsideTheViewEl
           { 16, 16 },
           { 0.0f, 0.0f, 200.0f, 200.0f },
           { 16.0f, 16.0f } },
-        // A card's band below the view: the module moves up until it clears the band (304 + 394 < 700).
-        { "free but over a card's band: the nearest spot above it",
-          empty,
-          { 16, 600 },
-          { 0.0f, 0.0f, 900.0f, 700.0f },
-          { 16.0f, 304.0f },
-          { 0.0f, 700.0f, 900.0f, 100.0f } },
-        { "free and clear of the band: the point",
-          empty,
-          { 16, 205 },
-          view,
-          { 16.0f, 208.0f },
-          { 0, 700, 900, 100 } },
     };
     const auto size = scaledModuleSize (kind::vca);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto spot = newModuleSpotInView (c.patch, kind::vca, c.point, c.view, c.keepClear);
+        const auto spot = newModuleSpotInView (c.patch, kind::vca, c.point, c.view);
         EXPECT_EQ (spot, c.expected);
         if (spot == snapToGrid16 (c.point))
             continue;
         const juce::Rectangle<float> area (spot.x, spot.y, size.width, size.height);
         EXPECT_TRUE (c.view.contains (area)) << "moved out of the view";
-        EXPECT_FALSE (area.intersects (c.keepClear)) << "moved into the band";
         for (const auto& m : c.patch.modules)
             EXPECT_FALSE (area.intersects (getModuleRectangle (m))) << "moved onto module " << m.id;
     }

@@ -14,8 +14,16 @@ const juce::Colour barThumb { 0xff74778a };
 const juce::Colour barTrack { 0xff353948 };
 constexpr int previewHoldMs = 50;
 constexpr int scrollStep = 32;
-/** A plug-in that ends this far from the size it was asked for did not follow the scale. */
-constexpr int scaleTolerance = 2;
+/** A plug-in that ends farther than this, or 2 % of the size, from the size it was asked for did not follow
+    the scale. JUCE's plug-ins work their new size out from their last one, rounded up. */
+constexpr int scaleTolerance = 3;
+
+bool followsScale (juce::Point<int> size, juce::Point<int> expected)
+{
+    const auto near = [] (int actual, int wanted)
+    { return std::abs (actual - wanted) <= std::max (scaleTolerance, wanted / 50); };
+    return near (size.x, expected.x) && near (size.y, expected.y);
+}
 
 /** The property of a component marked by `coverNativeEditors`: its `Cover`. */
 const juce::Identifier coverProperty { "hostNativeCover" };
@@ -404,9 +412,14 @@ void Surface::applyScale (juce::Rectangle<int> area)
         lastPeerScale = peerScale;
         editor->setScaleFactor (factor);
         const auto expected = (editorSize.toFloat() * fit).roundToInt();
-        if (scalingMode == pluginScales && factor != 1.0f
-            && (std::abs (editor->getWidth() - expected.x) > scaleTolerance
-                || std::abs (editor->getHeight() - expected.y) > scaleTolerance))
+        const auto size = juce::Point (editor->getWidth(), editor->getHeight());
+        if (scalingMode == pluginScales && size != expected && followsScale (size, expected))
+        {
+            // The size the zoom gives, from the editor's own size: JUCE's plug-ins work theirs out from their
+            // last one, rounded up, and would grow at each change of zoom.
+            editor->setSize (expected.x, expected.y);
+        }
+        else if (scalingMode == pluginScales && factor != 1.0f && ! followsScale (size, expected))
         {
             // The plug-in did not follow: resize its editor, or show it at its own size.
             scalingMode = editor->isResizable() ? editorResized : notScaled;

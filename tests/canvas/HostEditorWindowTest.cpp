@@ -10,6 +10,7 @@
 #include "hosting/PluginLibrary.h"
 #include "hosting/panels/HostParameters.h"
 #include "support/PixelProbes.h"
+#include "support/PluginWindows.h"
 #include "support/TestPluginFormat.h"
 
 // A Host module's plug-in on the canvas as a person sees it: its editor over the face, following the view,
@@ -426,10 +427,11 @@ class HostNativeEditorWindowTest : public nodewharf::test::WindowFixture
 protected:
     PatchCanvas& canvas() { return window().getCanvas(); }
 
-    void openWithOwnVst3 (std::function<void (Patch&)> addMore = {})
+    void openWithOwnVst3 (std::function<void (Patch&)> addMore = {}, float zoom = 0.8f,
+                          const char* binary = NODEWHARF_VST3_BINARY)
     {
         const auto bundle =
-            juce::File (NODEWHARF_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+            juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory();
         juce::AudioPluginFormatManager formats;
         formats.addDefaultFormats();
         juce::OwnedArray<juce::PluginDescription> found;
@@ -454,7 +456,7 @@ protected:
         DocumentState state;
         state.patch = std::move (patch);
         state.panX = state.panY = 0.0f;
-        state.zoom = 0.8f;
+        state.zoom = zoom;
         processor->getDocument().replaceState (state, true);
         shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
         ASSERT_TRUE (pumpUntil (
@@ -630,5 +632,123 @@ TEST_F (HostNativeEditorWindowTest, TheSettingsPanelsDimCoversTheEmbeddedWindow)
     EXPECT_TRUE (
         pumpUntil ([&] { return window().getSettingsPanel() == nullptr && s.isNativeWindowShowing(); }))
         << "the window is back when the panel closes";
+}
+namespace
+{
+/** The editor as the standalone program shows it, whose canvas takes the zoom keys. */
+class HostNativeEditorKeysWindowTest : public HostNativeEditorWindowTest
+{
+protected:
+    /** The program closed and started again from its saved state, the plug-in's editor back in its module. */
+    void restart()
+    {
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        shown.reset();
+        editor.reset();
+        processor->releaseResources();
+        processor.reset();
+        // What the old processor posted as it went (its plug-in's deletion among it).
+        pumpMessages (0);
+        processor = std::make_unique<NodewharfAudioProcessor>();
+        processor->setPatchLabelsMode (1);
+        processor->clearZoomToFitPending();
+        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        processor->prepareToPlay (48000.0, 256);
+        open();
+        shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
+        ASSERT_TRUE (pumpUntil (
+            [&]
+            {
+                auto* overlay = canvas().getHostEditor (hostId);
+                return overlay != nullptr && overlay->getEditor() != nullptr
+                       && overlay->getEditor()->getSurface() != nullptr
+                       && overlay->getEditor()->getSurface()->isNativeWindowShowing();
+            },
+            60000));
+    }
+
+    /** The plug-in's window (the one JUCE embeds where its editor lies), or empty. */
+    juce::Rectangle<int> pluginWindow()
+    {
+        for (const auto& window : nodewharf::test::findEmbeddedWindows (*editor))
+            if (window.intersects (surface().getScreenBounds()))
+                return window;
+        return {};
+    }
+
+    nodewharf::test::AsStandalone standalone;
+};
+} // namespace
+
+// NodewharfFX at 100 % and, after a restart, at 50 %: each zoom of the keys (Ctrl+- and Ctrl+=, steps of
+// 1.2) gives the editor and its window the size of the editor's area at that zoom, however often the view
+// comes back to it. JUCE's plug-ins work a new size out from their last one, rounded up: followed, that grew
+// at each change, and by the second zoom out past what the surface took for following the scale.
+TEST_F (HostNativeEditorKeysWindowTest, AVst3EditorTakesTheSizeOfEveryZoomOfTheKeys)
+{
+    openWithOwnVst3 (
+        [] (Patch& patch)
+        {
+            const ModuleRecord defaults;
+            patch.modules[0].hostWidth = defaults.hostWidth;
+            patch.modules[0].hostHeight = defaults.hostHeight;
+        },
+        1.0f, NODEWHARF_FX_VST3_BINARY);
+    const struct
+    {
+        float zoom;
+        std::vector<const char*> keys;
+    } runs[] = {
+        { 1.0f, { "ctrl+minus", "ctrl+equal", "ctrl+minus", "ctrl+equal" } },
+        { 0.5f, { "ctrl+minus", "ctrl+minus", "ctrl+minus", "ctrl+equal" } },
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE (run.zoom);
+        if (canvas().getZoom() != run.zoom)
+        {
+            processor->getDocument().setView (0.0f, 0.0f, run.zoom, true);
+            ASSERT_NO_FATAL_FAILURE (restart());
+        }
+        // The keys go to the canvas after a click on its empty background.
+        const juce::Point<int> empty { 40, canvas().getHeight() - 40 };
+        ASSERT_TRUE (canvas().isEmptyBackgroundAt (canvas().screenToCanvas (empty.toFloat())));
+        ASSERT_TRUE (nodewharf::test::clickAt (canvas().localPointToGlobal (empty)));
+        const auto natural = canvas().getHostEditor (hostId)->getEditor()->getEditorSize();
+        for (size_t i = 0; i <= run.keys.size(); ++i)
+        {
+            SCOPED_TRACE (i == 0 ? "as opened" : run.keys[i - 1]);
+            const auto before = canvas().getZoom();
+            if (i > 0)
+            {
+                ASSERT_TRUE (xdotool ({ "key", run.keys[i - 1] }));
+                ASSERT_TRUE (pumpUntil ([&] { return canvas().getZoom() != before; }))
+                    << "the canvas took no zoom key";
+            }
+            // Settled: the window shows, the editor as large as its area (but for the pixel that a JUCE plug-in's
+            // rounding up of its size may add), the server's window as the editor.
+            juce::Point<int> size, area;
+            juce::Rectangle<int> window;
+            auto& s = surface();
+            auto& hosted = *canvas().getHostEditor (hostId)->getEditor();
+            const auto settled = pumpUntil (
+                [&]
+                {
+                    size = { hosted.getPluginEditor()->getWidth(), hosted.getPluginEditor()->getHeight() };
+                    area = { s.getWidth(), s.getHeight() };
+                    window = pluginWindow();
+                    return s.getPreviewState() == hostNative::NavigationSurface::noPreview
+                           && s.isNativeWindowShowing() && std::abs (size.x - area.x) <= 1
+                           && std::abs (size.y - area.y) <= 1 && window.getWidth() == size.x
+                           && window.getHeight() == size.y;
+                });
+            EXPECT_TRUE (settled) << "the editor is " << size.toString() << " in " << area.toString()
+                                  << ", its window " << window.toString();
+            EXPECT_EQ (hosted.getEditorSize(), natural) << "the editor's own size stays";
+            EXPECT_EQ (s.getScalingMode(), hostNative::Surface::pluginScales);
+            EXPECT_FALSE (s.getHorizontalBar().isVisible());
+        }
+    }
 }
 #endif

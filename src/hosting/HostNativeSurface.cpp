@@ -236,12 +236,18 @@ void Surface::refreshListeners()
 {
     // Every ancestor and, for each, the siblings drawn above it: what can move or cover the surface.
     std::vector<juce::Component*> wanted;
+    providerSiblings.clear();
     for (juce::Component* c = this; c->getParentComponent() != nullptr; c = c->getParentComponent())
     {
         auto* parent = c->getParentComponent();
         wanted.push_back (parent);
+        const auto provider = dynamic_cast<ClipProvider*> (c) != nullptr;
         for (auto i = parent->getIndexOfChildComponent (c) + 1; i < parent->getNumChildComponents(); ++i)
+        {
             wanted.push_back (parent->getChildComponent (i));
+            if (provider)
+                providerSiblings.push_back (parent->getChildComponent (i));
+        }
     }
     for (auto* c : listenedComponents)
         if (std::find (wanted.begin(), wanted.end(), c) == wanted.end())
@@ -253,31 +259,24 @@ void Surface::refreshListeners()
     listenersDirty = false;
 }
 
-bool Surface::liesOver (const juce::Component& c) const
+std::optional<Cover> Surface::coverBy (const juce::Component& c) const
 {
-    return c.isShowing() && ! c.isParentOf (this) && c.getScreenBounds().intersects (getScreenBounds());
+    if (! c.isShowing() || c.isParentOf (this))
+        return {};
+    if (const auto& mark = c.getProperties()[coverProperty]; ! mark.isVoid())
+        return static_cast<Cover> ((int) mark);
+    // A modal box or menu anywhere, and anything else drawn above that no clip provider keeps the editor clear
+    // of: an overlay needs no mark to show over the native window.
+    if (c.isCurrentlyModal (false)
+        || std::find (providerSiblings.begin(), providerSiblings.end(), &c) == providerSiblings.end())
+        return Cover::stillImage;
+    return {};
 }
 
-bool Surface::coversThis (const juce::Component& c, Cover how) const
-{
-    const auto& mark = c.getProperties()[coverProperty];
-    return ! mark.isVoid() && (int) mark == (int) how && liesOver (c);
-}
-
-bool Surface::findCoveringOverlay() const
+juce::RectangleList<int> Surface::computeReachableRegion()
 {
     if (! isShowing())
-        return false;
-    // A modal call-out box or dialog drawn in this window, or a dim: a native window would lie over it
-    // undimmed.
-    for (auto* c : listenedComponents)
-        if ((c->isCurrentlyModal (false) && liesOver (*c)) || coversThis (*c, Cover::stillImage))
-            return true;
-    return false;
-}
-
-juce::RectangleList<int> Surface::computeVisibleRegion()
-{
+        return {};
     juce::RectangleList<int> region (getLocalBounds());
     for (auto* ancestor = getParentComponent(); ancestor != nullptr;
          ancestor = ancestor->getParentComponent())
@@ -286,10 +285,24 @@ juce::RectangleList<int> Surface::computeVisibleRegion()
         if (auto* provider = dynamic_cast<ClipProvider*> (ancestor))
             region.clipTo (provider->getClipRegion (*this));
     }
-    for (auto* c : listenedComponents)
-        if (coversThis (*c, Cover::cutOut))
-            region.subtract (getLocalArea (c, c->getLocalBounds()));
     return region;
+}
+
+bool Surface::findCoveringOverlay (const juce::RectangleList<int>& reachable) const
+{
+    for (auto* c : listenedComponents)
+        if (coverBy (*c) == Cover::stillImage
+            && reachable.intersectsRectangle (getLocalArea (c, c->getLocalBounds())))
+            return true;
+    return false;
+}
+
+juce::RectangleList<int> Surface::computeVisibleRegion (juce::RectangleList<int> reachable) const
+{
+    for (auto* c : listenedComponents)
+        if (coverBy (*c) == Cover::cutOut)
+            reachable.subtract (getLocalArea (c, c->getLocalBounds()));
+    return reachable;
 }
 
 bool Surface::isNativeWindowShowing() const
@@ -502,7 +515,8 @@ void Surface::syncNativeWindow()
     if (listenersDirty)
         refreshListeners();
 
-    if (const auto nowCovered = findCoveringOverlay(); nowCovered != covered)
+    const auto reachable = computeReachableRegion();
+    if (const auto nowCovered = findCoveringOverlay (reachable); nowCovered != covered)
     {
         covered = nowCovered;
         if (covered)
@@ -530,7 +544,7 @@ void Surface::syncNativeWindow()
         return;
     }
 
-    const auto previousRegion = std::exchange (visibleRegion, computeVisibleRegion());
+    const auto previousRegion = std::exchange (visibleRegion, computeVisibleRegion (reachable));
     auto* top = getTopLevelComponent();
     if (visibleRegion.isEmpty() || editorSize.x <= 0 || editorSize.y <= 0 || getPeer() == nullptr
         || ! isShowing())

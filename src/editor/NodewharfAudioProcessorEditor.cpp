@@ -2,6 +2,7 @@
 
 #include "editor/model/EditorKeys.h"
 #include "editor/model/EditorSizeRules.h"
+#include "hosting/HostNativeSurface.h"
 #include "kit/painting/EditorPalette.h"
 
 namespace nodewharf
@@ -33,6 +34,8 @@ NodewharfAudioProcessorEditor::NodewharfAudioProcessorEditor (juce::AudioProcess
     resizeGrip->setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
     addAndMakeVisible (*resizeGrip);
     resizeGrip->setAlwaysOnTop (true);
+    // Over the canvas's corner: a plug-in's editor there stays live around it.
+    hostNative::coverNativeEditors (*resizeGrip, hostNative::Cover::cutOut);
     resizeGrip->addMouseListener (this, false);
     tooltips = std::make_unique<WindowTooltips> (*this);
 

@@ -4,6 +4,7 @@
 #include "catalogue/ModuleSizes.h"
 #include "editor/SettingsBroadcaster.h"
 #include "framework/processor/TorvelProcessor.h"
+#include "hosting/HostNativeSurface.h"
 #include "kit/painting/EditorPalette.h"
 #include "presets/PresetFiles.h"
 
@@ -78,6 +79,11 @@ NodewharfPluginWindow::NodewharfPluginWindow (EditorPort& editorPort, NodewharfA
 
     navigationPanel.setComponentID ("workspaceNavigation");
     addAndMakeVisible (navigationPanel);
+    // The chrome over the canvas: the plug-ins' editors stay live beside it; the window's overlays show
+    // them as still images.
+    for (auto* chrome : std::initializer_list<juce::Component*> { &navigationPanel, &canvasStatusLine,
+                                                                  &canvas.cableInsertionBadge })
+        hostNative::coverNativeEditors (*chrome, hostNative::Cover::cutOut);
     addNavigationButtons();
     wireNavigationButtons();
 

@@ -4,7 +4,6 @@
 #include "editor/settings/CablesSettingsPage.h"
 #include "editor/settings/MpeSettingsPage.h"
 #include "editor/settings/SettingsItemBehaviour.h"
-#include "hosting/HostNativeSurface.h"
 #include "performance/MpeResponsePanel.h"
 #include "plugin/LinkedEdition.h"
 #include "standalone/TorvelStandaloneFilterWindow.h"
@@ -98,8 +97,6 @@ void NodewharfPluginWindow::toggleSettingsPanel()
                 window->closeSettingsPanel();
         });
     settingsPanel = std::move (panel);
-    // Its dim covers the canvas, the plug-ins' editors too.
-    hostNative::coverNativeEditors (*settingsPanel, hostNative::Cover::stillImage);
     settingsPanel->showInParent (*this);
 }
 

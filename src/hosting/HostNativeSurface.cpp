@@ -14,8 +14,16 @@ const juce::Colour barThumb { 0xff74778a };
 const juce::Colour barTrack { 0xff353948 };
 constexpr int previewHoldMs = 50;
 constexpr int scrollStep = 32;
-/** A plug-in that ends this far from the size it was asked for did not follow the scale. */
-constexpr int scaleTolerance = 2;
+/** A plug-in that ends farther than this, or 2 % of the size, from the size it was asked for did not follow
+    the scale. JUCE's plug-ins work their new size out from their last one, rounded up. */
+constexpr int scaleTolerance = 3;
+
+bool followsScale (juce::Point<int> size, juce::Point<int> expected)
+{
+    const auto near = [] (int actual, int wanted)
+    { return std::abs (actual - wanted) <= std::max (scaleTolerance, wanted / 50); };
+    return near (size.x, expected.x) && near (size.y, expected.y);
+}
 
 /** The property of a component marked by `coverNativeEditors`: its `Cover`. */
 const juce::Identifier coverProperty { "hostNativeCover" };
@@ -228,12 +236,18 @@ void Surface::refreshListeners()
 {
     // Every ancestor and, for each, the siblings drawn above it: what can move or cover the surface.
     std::vector<juce::Component*> wanted;
+    providerSiblings.clear();
     for (juce::Component* c = this; c->getParentComponent() != nullptr; c = c->getParentComponent())
     {
         auto* parent = c->getParentComponent();
         wanted.push_back (parent);
+        const auto provider = dynamic_cast<ClipProvider*> (c) != nullptr;
         for (auto i = parent->getIndexOfChildComponent (c) + 1; i < parent->getNumChildComponents(); ++i)
+        {
             wanted.push_back (parent->getChildComponent (i));
+            if (provider)
+                providerSiblings.push_back (parent->getChildComponent (i));
+        }
     }
     for (auto* c : listenedComponents)
         if (std::find (wanted.begin(), wanted.end(), c) == wanted.end())
@@ -245,31 +259,24 @@ void Surface::refreshListeners()
     listenersDirty = false;
 }
 
-bool Surface::liesOver (const juce::Component& c) const
+std::optional<Cover> Surface::coverBy (const juce::Component& c) const
 {
-    return c.isShowing() && ! c.isParentOf (this) && c.getScreenBounds().intersects (getScreenBounds());
+    if (! c.isShowing() || c.isParentOf (this))
+        return {};
+    if (const auto& mark = c.getProperties()[coverProperty]; ! mark.isVoid())
+        return static_cast<Cover> ((int) mark);
+    // A modal box or menu anywhere, and anything else drawn above that no clip provider keeps the editor clear
+    // of: an overlay needs no mark to show over the native window.
+    if (c.isCurrentlyModal (false)
+        || std::find (providerSiblings.begin(), providerSiblings.end(), &c) == providerSiblings.end())
+        return Cover::stillImage;
+    return {};
 }
 
-bool Surface::coversThis (const juce::Component& c, Cover how) const
-{
-    const auto& mark = c.getProperties()[coverProperty];
-    return ! mark.isVoid() && (int) mark == (int) how && liesOver (c);
-}
-
-bool Surface::findCoveringOverlay() const
+juce::RectangleList<int> Surface::computeReachableRegion()
 {
     if (! isShowing())
-        return false;
-    // A modal call-out box or dialog drawn in this window, or a dim: a native window would lie over it
-    // undimmed.
-    for (auto* c : listenedComponents)
-        if ((c->isCurrentlyModal (false) && liesOver (*c)) || coversThis (*c, Cover::stillImage))
-            return true;
-    return false;
-}
-
-juce::RectangleList<int> Surface::computeVisibleRegion()
-{
+        return {};
     juce::RectangleList<int> region (getLocalBounds());
     for (auto* ancestor = getParentComponent(); ancestor != nullptr;
          ancestor = ancestor->getParentComponent())
@@ -278,10 +285,24 @@ juce::RectangleList<int> Surface::computeVisibleRegion()
         if (auto* provider = dynamic_cast<ClipProvider*> (ancestor))
             region.clipTo (provider->getClipRegion (*this));
     }
-    for (auto* c : listenedComponents)
-        if (coversThis (*c, Cover::cutOut))
-            region.subtract (getLocalArea (c, c->getLocalBounds()));
     return region;
+}
+
+bool Surface::findCoveringOverlay (const juce::RectangleList<int>& reachable) const
+{
+    for (auto* c : listenedComponents)
+        if (coverBy (*c) == Cover::stillImage
+            && reachable.intersectsRectangle (getLocalArea (c, c->getLocalBounds())))
+            return true;
+    return false;
+}
+
+juce::RectangleList<int> Surface::computeVisibleRegion (juce::RectangleList<int> reachable) const
+{
+    for (auto* c : listenedComponents)
+        if (coverBy (*c) == Cover::cutOut)
+            reachable.subtract (getLocalArea (c, c->getLocalBounds()));
+    return reachable;
 }
 
 bool Surface::isNativeWindowShowing() const
@@ -404,9 +425,14 @@ void Surface::applyScale (juce::Rectangle<int> area)
         lastPeerScale = peerScale;
         editor->setScaleFactor (factor);
         const auto expected = (editorSize.toFloat() * fit).roundToInt();
-        if (scalingMode == pluginScales && factor != 1.0f
-            && (std::abs (editor->getWidth() - expected.x) > scaleTolerance
-                || std::abs (editor->getHeight() - expected.y) > scaleTolerance))
+        const auto size = juce::Point (editor->getWidth(), editor->getHeight());
+        if (scalingMode == pluginScales && size != expected && followsScale (size, expected))
+        {
+            // The size the zoom gives, from the editor's own size: JUCE's plug-ins work theirs out from their
+            // last one, rounded up, and would grow at each change of zoom.
+            editor->setSize (expected.x, expected.y);
+        }
+        else if (scalingMode == pluginScales && factor != 1.0f && ! followsScale (size, expected))
         {
             // The plug-in did not follow: resize its editor, or show it at its own size.
             scalingMode = editor->isResizable() ? editorResized : notScaled;
@@ -489,7 +515,8 @@ void Surface::syncNativeWindow()
     if (listenersDirty)
         refreshListeners();
 
-    if (const auto nowCovered = findCoveringOverlay(); nowCovered != covered)
+    const auto reachable = computeReachableRegion();
+    if (const auto nowCovered = findCoveringOverlay (reachable); nowCovered != covered)
     {
         covered = nowCovered;
         if (covered)
@@ -517,7 +544,7 @@ void Surface::syncNativeWindow()
         return;
     }
 
-    const auto previousRegion = std::exchange (visibleRegion, computeVisibleRegion());
+    const auto previousRegion = std::exchange (visibleRegion, computeVisibleRegion (reachable));
     auto* top = getTopLevelComponent();
     if (visibleRegion.isEmpty() || editorSize.x <= 0 || editorSize.y <= 0 || getPeer() == nullptr
         || ! isShowing())

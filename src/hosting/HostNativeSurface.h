@@ -3,11 +3,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <vector>
 
 namespace nodewharf::hostNative
 {
-/** An ancestor that draws over part of a native editor: the part of `target` it leaves visible. */
+/** An ancestor that keeps a native editor clear of what its parent draws over part of it: the part of `target`
+    it leaves visible. */
 class ClipProvider
 {
 public:
@@ -16,21 +18,24 @@ public:
     virtual juce::RectangleList<int> getClipRegion (juce::Component& target) = 0;
 };
 
-/** How a component drawn over the canvas covers the native editors under it while it shows. */
+/** How a component drawn over a native editor covers it while it shows. A native window lies over everything
+    its window draws, so whatever that window draws above the editor covers it, marked or not (a panel, a
+    window, a card, a dialog, a menu, a drag image): all but what a `ClipProvider`'s parent draws above the
+    provider, which the provider keeps the editor clear of and which covers it only when modal or marked. */
 enum class Cover
 {
-    /** An opaque card: their windows keep clear of its bounds. */
+    /** Opaque chrome beside which the editor stays live: its window keeps clear of its bounds. */
     cutOut,
-    /** A dim over them: they show as still images, which it dims as it dims the rest. */
+    /** What any other overlay does: the editor shows as a still image under it, which it dims as it dims the
+        rest. */
     stillImage
 };
 
-/** Marks `overlay`, drawn in the same window above the canvas's ancestors, as covering the native editors
-    under it while it shows. A native window lies over everything its window draws, so anything above the
-    canvas that is neither modal nor marked would be hidden by it. */
+/** Marks `overlay`, drawn in the same window above the native editors, as covering them `how` while it shows:
+    chrome that lies over the canvas at rest marks itself `cutOut`. */
 void coverNativeEditors (juce::Component& overlay, Cover how);
 
-/** What stands in for a native editor while the canvas navigates or a modal overlay covers it: a still image
+/** What stands in for a native editor while the canvas navigates or an overlay covers it: a still image
     of the editor, or the plug-in's name while there is none. */
 class NavigationSurface : public juce::Component
 {
@@ -85,9 +90,9 @@ protected:
     plug-in's; so a VST2 editor gets a window of its own, a child of the top-level window on the desktop,
     which the plug-in's window cannot leave. This layer keeps the editor aligned with the surface as the
     canvas moves and zooms, scales it (by asking the plug-in, by resizing its editor, or not at all, with scroll
-    bars), shapes its window to the part of the surface that ancestors and `ClipProvider`s leave visible
-    (hidden while nothing is), and shows a still image while the canvas navigates or a modal call-out box or
-    dialog covers it. Message thread. */
+    bars), shapes its window to the part of the surface that ancestors and `ClipProvider`s leave visible and
+    cut-outs do not cover (hidden while nothing is), and shows a still image while the canvas navigates or
+    anything else of its window lies over it (`Cover`). Message thread. */
 class Surface : public NavigationSurface,
                 private juce::ComponentListener,
                 private juce::AsyncUpdater,
@@ -192,12 +197,15 @@ private:
 
     void refreshListeners();
     void stopListening();
-    bool findCoveringOverlay() const;
-    /** `c`, one of the listened components, shows over this surface. */
-    bool liesOver (const juce::Component& c) const;
-    /** ... and is marked to cover it `how`. */
-    bool coversThis (const juce::Component& c, Cover how) const;
-    juce::RectangleList<int> computeVisibleRegion();
+    /** How `c`, one of the listened components, covers this surface while it shows; none for an ancestor and
+        for what a clip provider keeps it clear of. */
+    std::optional<Cover> coverBy (const juce::Component& c) const;
+    /** The part of the surface that ancestors and `ClipProvider`s leave visible; empty while it is hidden. */
+    juce::RectangleList<int> computeReachableRegion();
+    /** Something covers part of `reachable` as a still image. */
+    bool findCoveringOverlay (const juce::RectangleList<int>& reachable) const;
+    /** `reachable` without the cut-outs over it. */
+    juce::RectangleList<int> computeVisibleRegion (juce::RectangleList<int> reachable) const;
     void hideWindow();
     void repaintUncovered (juce::Rectangle<int> topArea);
     WindowPlace findWindowPlace();
@@ -218,6 +226,8 @@ private:
     EditorWindow editorWindow;
     juce::ScrollBar horizontalBar { false }, verticalBar { true };
     std::vector<juce::Component*> listenedComponents;
+    /** The listened components drawn above a `ClipProvider` in its parent. */
+    std::vector<const juce::Component*> providerSiblings;
     juce::RectangleList<int> visibleRegion;
     juce::Point<int> editorSize;
     juce::Rectangle<int> lastTopBounds;

@@ -1,4 +1,6 @@
 #include "../document/PatchTestHelpers.h"
+#include "browser/ModulePicker.h"
+#include "browser/wavetables/WavetableBrowser.h"
 #include "canvas/HostEditor.h"
 #include "canvas/SettledNativeEditor.h"
 #include "document/ModuleGeometry.h"
@@ -9,7 +11,10 @@
 #include "hosting/HostedPlugin.h"
 #include "hosting/PluginLibrary.h"
 #include "hosting/panels/HostParameters.h"
+#include "kit/MessageBoxes.h"
+#include "kit/widgets/MessageBoxWindow.h"
 #include "support/PixelProbes.h"
+#include "support/PluginWindows.h"
 #include "support/TestPluginFormat.h"
 
 // A Host module's plug-in on the canvas as a person sees it: its editor over the face, following the view,
@@ -115,6 +120,280 @@ protected:
     nodewharf::test::TestPluginScope plugins;
     juce::PluginDescription reverb;
     std::unique_ptr<nodewharf::test::OnDesktop> shown;
+};
+} // namespace
+
+namespace
+{
+/** A window of the program that can lie over a module: opened over a point of the screen where it can be
+    placed, its component found, and closed. */
+struct Overlay
+{
+    const char* name;
+    std::function<juce::Component*(juce::Point<int> over)> open;
+    std::function<void()> close;
+};
+
+template <typename Type>
+Type* childOfType (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* found = dynamic_cast<Type*> (child))
+            return found;
+    return nullptr;
+}
+
+/** Every kind of window of the program that lies over the canvas: the window's own panels, a dialog of the
+    canvas's, the module picker, a menu as the canvas shows one, a message box on the desktop and a prompt.
+    `wavetableId` is a wavetable module of the patch. */
+std::vector<Overlay> overlaysOf (NodewharfPluginWindow& window, int32_t wavetableId)
+{
+    auto& canvas = window.getCanvas();
+    const auto messageBox = []() -> juce::Component*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<ui::MessageBoxWindow*> (desktop.getComponent (i)))
+                return box;
+        return nullptr;
+    };
+    const auto menu = [&window]() -> juce::Component*
+    {
+        for (auto* child : window.getChildren())
+            if (child->getName() == "menu" && child->isVisible())
+                return child;
+        return nullptr;
+    };
+    return {
+        { "the Preset Browser",
+          [&window] (juce::Point<int>) -> juce::Component*
+          {
+              window.openPresetBrowser();
+              return &window.getPresetBrowser();
+          },
+          [&window] { window.getPresetBrowser().close(); } },
+        { "the save window",
+          [&window] (juce::Point<int>) -> juce::Component*
+          {
+              window.showPresetSave();
+              return &window.getPresetSaveWindow();
+          },
+          [&window] { window.getPresetSaveWindow().close(); } },
+        { "the about window",
+          [&window] (juce::Point<int>) -> juce::Component*
+          {
+              auto* about = childOfType<torvel::AboutWindow> (window);
+              about->show();
+              return about;
+          },
+          [&window] { childOfType<torvel::AboutWindow> (window)->close(); } },
+        { "the settings panel",
+          [&window] (juce::Point<int>) -> juce::Component*
+          {
+              window.toggleSettingsPanel();
+              return window.getSettingsPanel();
+          },
+          [&window] { window.toggleSettingsPanel(); } },
+        { "the module picker",
+          [&canvas, &window] (juce::Point<int> over) -> juce::Component*
+          {
+              showModulePicker (
+                  canvas, canvas.getLocalPoint (nullptr, over), [] (Kind) {}, 1);
+              return childOfType<juce::CallOutBox> (window);
+          },
+          [&window]
+          {
+              if (auto* picker = childOfType<juce::CallOutBox> (window))
+                  picker->dismiss();
+          } },
+        { "the wavetable browser",
+          [&canvas, &window, wavetableId] (juce::Point<int>) -> juce::Component*
+          {
+              canvas.openWavetableBrowser (wavetableId);
+              return childOfType<ui::WavetableBrowser> (window);
+          },
+          [&window] { childOfType<ui::WavetableBrowser> (window)->close(); } },
+        { "a menu",
+          [&canvas, menu] (juce::Point<int> over) -> juce::Component*
+          {
+              juce::PopupMenu items;
+              for (const auto* text : { "Duplicate", "Bypass", "Remove" })
+                  items.addItem (text, [] {});
+              items.setLookAndFeel (&canvas.getLookAndFeel());
+              items.showMenuAsync (
+                  juce::PopupMenu::Options().withTargetComponent (&canvas).withTargetScreenArea (
+                      { over.x, over.y, 1, 1 }));
+              return menu();
+          },
+          [] { juce::PopupMenu::dismissAllActiveMenus(); } },
+        { "a message box",
+          [&window, messageBox] (juce::Point<int>) -> juce::Component*
+          {
+              ui::showMessageBoxAsync (&window, "Nodewharf", "A message over the patch.", nullptr);
+              return messageBox();
+          },
+          [messageBox]
+          {
+              if (auto* box = messageBox())
+                  box->exitModalState (0);
+          } },
+        { "a prompt",
+          [&window] (juce::Point<int>) -> juce::Component*
+          {
+              window.showPatchChoicePrompt (ui::patchChoicePrompts[ui::autoPatchRemovalPrompt],
+                                            [] (int, bool) {});
+              return window.getPatchChoiceDialog();
+          },
+          [&window]
+          {
+              if (auto* prompt = window.getPatchChoiceDialog())
+                  prompt->exitModalState (0);
+          } },
+    };
+}
+
+/** The share of `area` (screen pixels, sampled every other in each direction) that the screen shows otherwise
+    than the top-level window of `drawer` draws it itself: what a native window puts over what it draws. */
+float shareNotDrawnBy (juce::Component& drawer, juce::Rectangle<int> area, const juce::String& name)
+{
+    auto& top = *drawer.getTopLevelComponent();
+    const auto drawn = top.createComponentSnapshot (top.getLocalArea (nullptr, area), false);
+    const auto shown = juce::ImageFileFormat::loadFrom (nodewharf::test::captureScreen (area, name));
+    if (! shown.isValid() || shown.getBounds() != drawn.getBounds())
+        return 1.0f;
+    int unlike = 0, all = 0;
+    for (int y = 0; y < shown.getHeight(); y += 2)
+        for (int x = 0; x < shown.getWidth(); x += 2, ++all)
+        {
+            const auto p = shown.getPixelAt (x, y), q = drawn.getPixelAt (x, y);
+            unlike += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                                  + std::abs (p.getBlue() - q.getBlue())
+                              > 24
+                          ? 1
+                          : 0;
+        }
+    return all > 0 ? (float) unlike / (float) all : 1.0f;
+}
+
+/** One format's native editors under the windows of the program. */
+struct CoveredEditors
+{
+    /** Names the screenshots. */
+    juce::String format;
+    NodewharfPluginWindow& window;
+    int32_t wavetableId;
+    /** The Host module whose editor is there before a window opens. */
+    int32_t firstId;
+    /** Adds a Host module holding the same plug-in as `firstId`'s, where it is, above it. */
+    std::function<void (int32_t id)> addAbove;
+    /** The module's editor window shows its own pixels all over `area` (screen), nothing of the program's
+        over it; a capture named `name`. */
+    std::function<bool (juce::Rectangle<int> area, const juce::String& name)> windowShows;
+
+    PatchCanvas& canvas() { return window.getCanvas(); }
+
+    hostNative::Surface* surfaceOf (int32_t id)
+    {
+        auto* overlay = canvas().getHostEditor (id);
+        auto* made = overlay != nullptr ? overlay->getEditor() : nullptr;
+        return made != nullptr ? made->getSurface() : nullptr;
+    }
+
+    /** Where the editor of `id` shows on the screen. */
+    juce::Rectangle<int> editorArea (int32_t id)
+    {
+        return surfaceOf (id)->getScreenBounds().getIntersection (canvas().getScreenBounds()).reduced (6);
+    }
+
+    /** Pans the view until the editor of `firstId` lies in the middle of the window, where boxes open. */
+    void centreFirstEditor()
+    {
+        ASSERT_TRUE (
+            pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), firstId) != nullptr; }));
+        auto& top = *window.getTopLevelComponent();
+        const auto offset =
+            canvas().getLocalPoint (&top, top.getLocalBounds().getCentre())
+            - canvas().getLocalArea (surfaceOf (firstId), surfaceOf (firstId)->getLocalBounds()).getCentre();
+        const auto view = canvas().getView();
+        processor().getDocument().setView (view.panX + (float) offset.x, view.panY + (float) offset.y,
+                                           view.zoom, true);
+        ASSERT_TRUE (pumpUntil (
+            [&]
+            {
+                auto* settled = nodewharf::test::settledSurface (canvas(), firstId);
+                return settled != nullptr
+                       && settled->getScreenBounds().contains (top.getScreenBounds().getCentre());
+            }));
+    }
+
+    /** Opens each window over the editor there first, then over one that comes while it is open: under the
+        window, in the area where both lie, the screen shows only what the program draws; closed, the editor's
+        window shows again. */
+    void expectEveryWindowCoversTheEditors()
+    {
+        constexpr int32_t cameId = 90;
+        for (const auto& overlay : overlaysOf (window, wavetableId))
+        {
+            SCOPED_TRACE (overlay.name);
+            const auto name =
+                "host-" + format + "-under-" + juce::String (overlay.name).replaceCharacter (' ', '-');
+            ASSERT_TRUE (
+                pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), firstId) != nullptr; }));
+            const auto area = editorArea (firstId);
+            ASSERT_TRUE (pumpUntil ([&] { return windowShows (area, name + "-before"); }))
+                << "the probe sees the editor's window";
+
+            auto* shown = overlay.open (area.getCentre());
+            ASSERT_NE (shown, nullptr);
+            auto* surface = surfaceOf (firstId);
+            const auto inWindow = shown->getTopLevelComponent() == window.getTopLevelComponent();
+            // A window of the program's own window hides the editor's; one on the desktop lies over it.
+            ASSERT_TRUE (pumpUntil ([&] { return shown->isShowing(); }));
+            const auto hidden =
+                ! inWindow
+                || pumpUntil ([&] { return surface->isCovered() && ! surface->isNativeWindowShowing(); });
+            const auto under = area.getIntersection (shown->getScreenBounds().reduced (6));
+            ASSERT_FALSE (under.isEmpty());
+            ASSERT_TRUE (nodewharf::test::screenSettles (under));
+            nodewharf::test::captureScreen (window.getTopLevelComponent()->getScreenBounds(), name);
+            EXPECT_LT (shareNotDrawnBy (*shown, under, name + "-probe"), 0.02f) << "the editor there first";
+            if (inWindow)
+            {
+                EXPECT_FALSE (windowShows (under, name + "-probe-window")) << "the editor there first";
+                EXPECT_TRUE (hidden) << "the editor's window stays over it";
+            }
+
+            addAbove (cameId);
+            ASSERT_TRUE (pumpUntil (
+                [&]
+                {
+                    auto* came = surfaceOf (cameId);
+                    return came != nullptr && came->isShowing()
+                           && (came->isCovered() || came->isNativeWindowShowing());
+                },
+                60000))
+                << "the new editor never came";
+            EXPECT_EQ (surfaceOf (cameId)->isCovered(), inWindow);
+            const auto cameUnder = editorArea (cameId).getIntersection (under);
+            ASSERT_FALSE (cameUnder.isEmpty());
+            ASSERT_TRUE (nodewharf::test::screenSettles (cameUnder));
+            nodewharf::test::captureScreen (window.getTopLevelComponent()->getScreenBounds(), name + "-came");
+            EXPECT_LT (shareNotDrawnBy (*shown, cameUnder, name + "-came-probe"), 0.02f)
+                << "the editor that came while it was open";
+
+            overlay.close();
+            ASSERT_TRUE (pumpUntil ([&] { return windowShows (cameUnder, name + "-after"); }))
+                << "the new editor's window is back when it closed";
+            processor().getDocument().removeModules ({ cameId }, false);
+            ASSERT_TRUE (pumpUntil ([&] { return canvas().getHostEditor (cameId) == nullptr; }));
+        }
+    }
+
+    NodewharfAudioProcessor& processor()
+    {
+        return dynamic_cast<NodewharfAudioProcessor&> (
+            *window.findParentComponentOfClass<juce::AudioProcessorEditor>()->getAudioProcessor());
+    }
 };
 } // namespace
 
@@ -417,6 +696,58 @@ TEST_F (HostEditorWindowTest, TheSettingsPanelsDimCoversAVst2Editor)
         << "the window is back when the panel closes";
 }
 
+// A VST2 editor lies in a window of its own over the canvas's window: every window of the program lies over it
+// as the settings panel's dim does, whether the editor was there first or came while the window was open.
+TEST_F (HostEditorWindowTest, EveryWindowOfTheProgramCoversAVst2Editor)
+{
+    constexpr int32_t vst2Id = 2, wavetableId = 3;
+    nodewharf::test::TestPluginSpec spec;
+    spec.formatName = "VST";
+    spec.editorWidth = 500;
+    spec.editorHeight = 300;
+    const auto vst2 = plugins.list ("Window Of Its Own", spec);
+    openWithReverb (
+        [&] (Patch& patch)
+        {
+            auto& host = addModule (patch, kind::host, vst2Id);
+            host.x = 1000.0f;
+            host.y = 64.0f;
+            host.hostedPlugin = std::make_shared<HostedPlugin> (vst2);
+            addModule (patch, kind::wavetableOscillator, wavetableId).x = -2000.0f;
+        });
+    processor->getDocument().setView (0.0f, 0.0f, 0.5f, true);
+    // The window of its own is painted the editor's background all over: where it shows, exactly that colour.
+    const juce::Colour backdrop { 0xff14191f };
+    CoveredEditors editors {
+        "vst2",
+        window(),
+        wavetableId,
+        vst2Id,
+        [&] (int32_t id)
+        {
+            processor->getDocument().edit (
+                [&] (DocumentState& state)
+                {
+                    const auto first = *findModuleById (state.patch, vst2Id);
+                    auto& came = addModule (state.patch, kind::host, id);
+                    came.x = first.x;
+                    came.y = first.y;
+                    came.hostedPlugin = std::make_shared<HostedPlugin> (vst2);
+                },
+                1, 0);
+        },
+        [&] (juce::Rectangle<int> area, const juce::String& name)
+        {
+            const auto shot = juce::ImageFileFormat::loadFrom (nodewharf::test::captureScreen (area, name));
+            return nodewharf::test::countPixels (shot, shot.getBounds(),
+                                                 [&] (juce::Colour c) { return c == backdrop; })
+                   > shot.getWidth() * shot.getHeight() * 19 / 20;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE (editors.centreFirstEditor());
+    editors.expectEveryWindowCoversTheEditors();
+}
+
 #ifdef NODEWHARF_VST3_BINARY
 namespace
 {
@@ -426,10 +757,11 @@ class HostNativeEditorWindowTest : public nodewharf::test::WindowFixture
 protected:
     PatchCanvas& canvas() { return window().getCanvas(); }
 
-    void openWithOwnVst3 (std::function<void (Patch&)> addMore = {})
+    void openWithOwnVst3 (std::function<void (Patch&)> addMore = {}, float zoom = 0.8f,
+                          const char* binary = NODEWHARF_VST3_BINARY)
     {
         const auto bundle =
-            juce::File (NODEWHARF_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+            juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory();
         juce::AudioPluginFormatManager formats;
         formats.addDefaultFormats();
         juce::OwnedArray<juce::PluginDescription> found;
@@ -454,7 +786,7 @@ protected:
         DocumentState state;
         state.patch = std::move (patch);
         state.panX = state.panY = 0.0f;
-        state.zoom = 0.8f;
+        state.zoom = zoom;
         processor->getDocument().replaceState (state, true);
         shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
         ASSERT_TRUE (pumpUntil (
@@ -504,6 +836,37 @@ protected:
     std::unique_ptr<nodewharf::test::OnDesktop> shown;
 };
 } // namespace
+
+// JUCE embeds a VST3 editor's window into the canvas's window: every window of the program lies over it as the
+// settings panel's dim does, whether the editor was there first or came while the window was open.
+TEST_F (HostNativeEditorWindowTest, EveryWindowOfTheProgramCoversTheEmbeddedWindow)
+{
+    constexpr int32_t wavetableId = 3;
+    openWithOwnVst3 (
+        [] (Patch& patch) { addModule (patch, kind::wavetableOscillator, wavetableId).x = -2000.0f; }, 0.5f);
+    const auto description = canvas().getHostEditor (hostId)->getPlugin()->getDescription();
+    CoveredEditors editors { "vst3", window(), wavetableId, hostId,
+                             [&] (int32_t id)
+                             {
+                                 processor->getDocument().edit (
+                                     [&] (DocumentState& state)
+                                     {
+                                         const auto first = *findModuleById (state.patch, hostId);
+                                         auto& came = addModule (state.patch, kind::host, id);
+                                         came.x = first.x;
+                                         came.y = first.y;
+                                         came.hostWidth = first.hostWidth;
+                                         came.hostHeight = first.hostHeight;
+                                         came.hostedPlugin = std::make_shared<HostedPlugin> (description);
+                                     },
+                                     1, 0);
+                             },
+                             // The plug-in draws its editor where JUCE draws black under its window.
+                             [&] (juce::Rectangle<int> area, const juce::String& name)
+                             { return shareNotDrawnBy (window(), area, name) > 0.5f; } };
+    ASSERT_NO_FATAL_FAILURE (editors.centreFirstEditor());
+    editors.expectEveryWindowCoversTheEditors();
+}
 
 TEST_F (HostNativeEditorWindowTest, TheEmbeddedWindowFollowsAPanAsAStillImageFirst)
 {
@@ -630,5 +993,124 @@ TEST_F (HostNativeEditorWindowTest, TheSettingsPanelsDimCoversTheEmbeddedWindow)
     EXPECT_TRUE (
         pumpUntil ([&] { return window().getSettingsPanel() == nullptr && s.isNativeWindowShowing(); }))
         << "the window is back when the panel closes";
+}
+
+namespace
+{
+/** The editor as the standalone program shows it, whose canvas takes the zoom keys. */
+class HostNativeEditorKeysWindowTest : public HostNativeEditorWindowTest
+{
+protected:
+    /** The program closed and started again from its saved state, the plug-in's editor back in its module. */
+    void restart()
+    {
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        shown.reset();
+        editor.reset();
+        processor->releaseResources();
+        processor.reset();
+        // What the old processor posted as it went (its plug-in's deletion among it).
+        pumpMessages (0);
+        processor = std::make_unique<NodewharfAudioProcessor>();
+        processor->setPatchLabelsMode (1);
+        processor->clearZoomToFitPending();
+        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        processor->prepareToPlay (48000.0, 256);
+        open();
+        shown = std::make_unique<nodewharf::test::OnDesktop> (*editor);
+        ASSERT_TRUE (pumpUntil (
+            [&]
+            {
+                auto* overlay = canvas().getHostEditor (hostId);
+                return overlay != nullptr && overlay->getEditor() != nullptr
+                       && overlay->getEditor()->getSurface() != nullptr
+                       && overlay->getEditor()->getSurface()->isNativeWindowShowing();
+            },
+            60000));
+    }
+
+    /** The plug-in's window (the one JUCE embeds where its editor lies), or empty. */
+    juce::Rectangle<int> pluginWindow()
+    {
+        for (const auto& window : nodewharf::test::findEmbeddedWindows (*editor))
+            if (window.intersects (surface().getScreenBounds()))
+                return window;
+        return {};
+    }
+
+    nodewharf::test::AsStandalone standalone;
+};
+} // namespace
+
+// NodewharfFX at 100 % and, after a restart, at 50 %: each zoom of the keys (Ctrl+- and Ctrl+=, steps of
+// 1.2) gives the editor and its window the size of the editor's area at that zoom, however often the view
+// comes back to it. JUCE's plug-ins work a new size out from their last one, rounded up: followed, that grew
+// at each change, and by the second zoom out past what the surface took for following the scale.
+TEST_F (HostNativeEditorKeysWindowTest, AVst3EditorTakesTheSizeOfEveryZoomOfTheKeys)
+{
+    openWithOwnVst3 (
+        [] (Patch& patch)
+        {
+            const ModuleRecord defaults;
+            patch.modules[0].hostWidth = defaults.hostWidth;
+            patch.modules[0].hostHeight = defaults.hostHeight;
+        },
+        1.0f, NODEWHARF_FX_VST3_BINARY);
+    const struct
+    {
+        float zoom;
+        std::vector<const char*> keys;
+    } runs[] = {
+        { 1.0f, { "ctrl+minus", "ctrl+equal", "ctrl+minus", "ctrl+equal" } },
+        { 0.5f, { "ctrl+minus", "ctrl+minus", "ctrl+minus", "ctrl+equal" } },
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE (run.zoom);
+        if (canvas().getZoom() != run.zoom)
+        {
+            processor->getDocument().setView (0.0f, 0.0f, run.zoom, true);
+            ASSERT_NO_FATAL_FAILURE (restart());
+        }
+        // The keys go to the canvas after a click on its empty background.
+        const juce::Point<int> empty { 40, canvas().getHeight() - 40 };
+        ASSERT_TRUE (canvas().isEmptyBackgroundAt (canvas().screenToCanvas (empty.toFloat())));
+        ASSERT_TRUE (nodewharf::test::clickAt (canvas().localPointToGlobal (empty)));
+        const auto natural = canvas().getHostEditor (hostId)->getEditor()->getEditorSize();
+        for (size_t i = 0; i <= run.keys.size(); ++i)
+        {
+            SCOPED_TRACE (i == 0 ? "as opened" : run.keys[i - 1]);
+            const auto before = canvas().getZoom();
+            if (i > 0)
+            {
+                ASSERT_TRUE (xdotool ({ "key", run.keys[i - 1] }));
+                ASSERT_TRUE (pumpUntil ([&] { return canvas().getZoom() != before; }))
+                    << "the canvas took no zoom key";
+            }
+            // Settled: the window shows, the editor as large as its area (but for the pixel that a JUCE plug-in's
+            // rounding up of its size may add), the server's window as the editor.
+            juce::Point<int> size, area;
+            juce::Rectangle<int> window;
+            auto& s = surface();
+            auto& hosted = *canvas().getHostEditor (hostId)->getEditor();
+            const auto settled = pumpUntil (
+                [&]
+                {
+                    size = { hosted.getPluginEditor()->getWidth(), hosted.getPluginEditor()->getHeight() };
+                    area = { s.getWidth(), s.getHeight() };
+                    window = pluginWindow();
+                    return s.getPreviewState() == hostNative::NavigationSurface::noPreview
+                           && s.isNativeWindowShowing() && std::abs (size.x - area.x) <= 1
+                           && std::abs (size.y - area.y) <= 1 && window.getWidth() == size.x
+                           && window.getHeight() == size.y;
+                });
+            EXPECT_TRUE (settled) << "the editor is " << size.toString() << " in " << area.toString()
+                                  << ", its window " << window.toString();
+            EXPECT_EQ (hosted.getEditorSize(), natural) << "the editor's own size stays";
+            EXPECT_EQ (s.getScalingMode(), hostNative::Surface::pluginScales);
+            EXPECT_FALSE (s.getHorizontalBar().isVisible());
+        }
+    }
 }
 #endif

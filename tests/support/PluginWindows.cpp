@@ -71,4 +71,34 @@ PluginWindow findPluginWindow (const juce::Component& window)
         XFree (children);
     return found;
 }
+std::vector<juce::Rectangle<int>> findEmbeddedWindows (const juce::Component& window)
+{
+    std::vector<juce::Rectangle<int>> found;
+    const OwnDisplay own;
+    const auto top = windowOf (window);
+    if (own.display == nullptr || top == 0)
+        return found;
+    const auto childrenOf = [&own] (Window parent)
+    {
+        std::vector<Window> list;
+        Window root = 0, above = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (own.display, parent, &root, &above, &children, &count) != 0)
+            list.assign (children, children + count);
+        if (children != nullptr)
+            XFree (children);
+        return list;
+    };
+    for (const auto host : childrenOf (top))
+        for (const auto embedded : childrenOf (host))
+        {
+            XWindowAttributes attributes;
+            int x = 0, y = 0;
+            Window child = 0;
+            if (XGetWindowAttributes (own.display, embedded, &attributes) != 0
+                && XTranslateCoordinates (own.display, embedded, attributes.root, 0, 0, &x, &y, &child) != 0)
+                found.push_back ({ x, y, attributes.width, attributes.height });
+        }
+    return found;
+}
 } // namespace nodewharf::test

@@ -253,7 +253,7 @@ TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)
     tune.parameterIndex = oscillatorModule::tune;
     patch.macros[0].targets = { tune };
     ASSERT_TRUE (host.loadState (stateOf (patch)));
-    host.pump (std::chrono::milliseconds (50));
+    host.pumpPending();
     const auto fresh = value (firstMacroId);
     ASSERT_NE (fresh, 0.7);
     ASSERT_TRUE (host.activate (sampleRate, blockSize));

@@ -1003,6 +1003,8 @@ public:
     void insertSavedGroup (const juce::File& file, std::optional<juce::Point<float>> point = std::nullopt);
     /** The preview of a saved group dragged over the canvas. */
     const SavedGroupPreview& getSavedGroupPreview() const noexcept { return savedGroupPreview; }
+    /** Whether a dragged group's file is being read for its preview; a file that cannot be read shows none. */
+    bool isReadingSavedGroupPreview() const noexcept { return savedGroupPreviewLoading; }
     /** Inserts a fragment moved by `offset` and selects it. When its macros do not fit the free macro
         slots, asks once whether to insert it without them. */
     void insertGroupCheckingMacroSlots (const Patch& fragment, juce::Point<float> offset,

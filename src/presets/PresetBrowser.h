@@ -249,8 +249,9 @@ public:
     void addFavorite (const juce::String& key);
     void applyFavoriteFlags();
     /** The favourites among the presets below `folder` that the scan would list (no linked folder entered,
-        bounded): their full paths, or their keys. */
-    juce::StringArray findFavoriteFilesInFolder (const juce::File& folder) const;
+        bounded): their full paths, or their keys. `cutShort`, when given, tells whether the bounds left part
+        of the folder unread. */
+    juce::StringArray findFavoriteFilesInFolder (const juce::File& folder, bool* cutShort = nullptr) const;
     juce::StringArray findFavoriteKeysInFolder (const juce::File& folder) const;
     /** Inverts the favourite flag of preset row `row`, saves the set and refreshes. */
     void toggleFavorite (int row);

@@ -41,19 +41,21 @@ void PresetBrowser::applyFavoriteFlags()
         preset.isFavorite = favorites.count (preset.favoriteKey) != 0;
 }
 
-juce::StringArray PresetBrowser::findFavoriteFilesInFolder (const juce::File& folder) const
+juce::StringArray PresetBrowser::findFavoriteFilesInFolder (const juce::File& folder, bool* cutShort) const
 {
     // The favourites a scan can list: a folder linked in from elsewhere is not the bank's, nor a cycle.
     const std::set<juce::String> favorites (favoriteKeys.begin(), favoriteKeys.end());
     juce::StringArray files;
-    walkPresetFolder (folder, excludedFolderNames,
-                      [&] (const FolderWalkEntry& entry)
-                      {
-                          const auto path = entry.file.getFullPathName();
-                          if (! entry.isFolder && favorites.count (presetKey (locations, path)) != 0)
-                              files.add (path);
-                          return true;
-                      });
+    walkPresetFolder (
+        folder, excludedFolderNames,
+        [&] (const FolderWalkEntry& entry)
+        {
+            const auto path = entry.file.getFullPathName();
+            if (! entry.isFolder && favorites.count (presetKey (locations, path)) != 0)
+                files.add (path);
+            return true;
+        },
+        {}, cutShort);
     return files;
 }
 

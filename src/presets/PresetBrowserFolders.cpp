@@ -360,9 +360,16 @@ juce::String PresetBrowser::renameFolder (const FolderTarget& target, const juce
         return "A folder with this name already exists";
 
     stopScan();
+    // The favourites move with the folder: one the bounded walk could not reach would be lost.
+    bool cutShort = false;
     juce::StringArray favoriteFiles;
-    for (const auto& path : findFavoriteFilesInFolder (folder))
+    for (const auto& path : findFavoriteFilesInFolder (folder, &cutShort))
         favoriteFiles.add (path.substring (target.folder.length()));
+    if (cutShort)
+    {
+        startScan();
+        return "Could not rename folder: it holds too many files or folder levels to keep its favourites";
+    }
     const auto selectionInside = isPathInsideFolder (selectedPresetPath, target.folder);
     const auto selectionRest = selectedPresetPath.substring (target.folder.length());
 

@@ -46,13 +46,13 @@ protected:
     void dragWithPointer (juce::Point<int> from, juce::Point<int> to, const juce::String& screenshot = {})
     {
         ASSERT_TRUE (moveTo (from));
-        pumpMessages (30);
         ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-        pumpMessages (30);
+        ASSERT_TRUE (
+            pumpUntil ([] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+            << "JUCE never took the press";
         for (int step = 1; step <= 6; ++step)
         {
             ASSERT_TRUE (moveTo (from + (to - from) * step / 6));
-            pumpMessages (30);
             if (step == 3 && screenshot.isNotEmpty())
             {
                 EXPECT_TRUE (

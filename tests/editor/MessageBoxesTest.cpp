@@ -1,11 +1,11 @@
 #include "kit/MessageBoxes.h"
 #include "kit/widgets/MessageBoxWindow.h"
+#include "standalone/StandaloneWindowRig.h"
 #include "support/RecordingGraphicsContext.h"
 #include "support/WindowTestRig.h"
 
 #include <gtest/gtest.h>
 
-using nodewharf::test::pumpMessages;
 using nodewharf::test::pumpUntil;
 using nodewharf::ui::MessageBoxLookAndFeel;
 
@@ -138,19 +138,6 @@ TEST (MessageBoxes, TheIconStaysInsideItsBox)
     }
 }
 
-namespace
-{
-/** Where the server shows `window` once two looks 50 ms apart agree: a window manager moves a window it just
-    framed a while after mapping it. Empty while it is not viewable or still moving. */
-juce::Rectangle<int> steadyShownBounds (juce::Component& window)
-{
-    const auto first = nodewharf::test::shownBounds (window);
-    pumpMessages (50);
-    const auto second = nodewharf::test::shownBounds (window);
-    return first == second ? second : juce::Rectangle<int>();
-}
-} // namespace
-
 // Under a window manager, each of a series of boxes opens over the window it belongs to, as the server
 // shows them both, not at a corner of the screen.
 TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
@@ -167,17 +154,25 @@ TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
     window.setTopLeftPosition (480, 300);
     window.setVisible (true);
     // The server maps the window small first; the window manager then frames and places it. On a loaded
-    // machine openbox now and then frames it before JUCE's size reaches it and keeps a size of its own: the
-    // window asks again, as it would at its next resize.
+    // machine openbox now and then frames it before JUCE's size reaches it and keeps a size of its own: once
+    // framed at a smaller size, the window asks again, as it would at its next resize.
+    auto lastAsked = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (nodewharf::test::pumpUntil (
-        [&window]
+        [&]
         {
-            const auto drawn = steadyShownBounds (window);
-            if (! drawn.isEmpty() && (drawn.getWidth() < 900 || drawn.getHeight() < 560))
+            const auto drawn = nodewharf::test::shownBounds (window);
+            const auto small = drawn.getWidth() < 900 || drawn.getHeight() < 560;
+            if (! drawn.isEmpty() && small && nodewharf::test::knownFrameTop (window) > 0
+                && juce::Time::getMillisecondCounter() - lastAsked > 1000)
+            {
                 window.getPeer()->setBounds (window.getPeer()->getBounds(), false);
-            return drawn.getWidth() >= 900 && drawn.getHeight() >= 560;
+                lastAsked = juce::Time::getMillisecondCounter();
+            }
+            return ! drawn.isEmpty() && ! small;
         }))
         << nodewharf::test::shownBounds (window).toString();
+    // Framed, and where JUCE places it: the window manager is done with it.
+    ASSERT_TRUE (nodewharf::test::framedAsDrawn (window));
 
     for (int i = 0; i < 20; ++i)
     {
@@ -190,17 +185,16 @@ TEST (MessageBoxes, EveryBoxOpensCentredOverTheWindowItBelongsTo)
             nodewharf::ui::showMessageBoxAsync (owner, "Preset Browser", "Factory presets cannot be edited",
                                                 {});
         juce::Component::SafePointer<juce::Component> box;
-        juce::Rectangle<int> shown;
+        juce::Rectangle<int> shown, over;
+        // The window manager may move the box a while after it shows it: it comes to rest over its window.
         ASSERT_TRUE (nodewharf::test::pumpUntil (
             [&]
             {
                 box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-                shown = box != nullptr ? steadyShownBounds (*box) : juce::Rectangle<int>();
-                return ! shown.isEmpty();
+                shown = box != nullptr ? nodewharf::test::shownBounds (*box) : juce::Rectangle<int>();
+                over = nodewharf::test::shownBounds (window);
+                return ! shown.isEmpty() && shown.getCentre().getDistanceFrom (over.getCentre()) <= 2;
             }))
-            << "the box shows";
-        const auto over = steadyShownBounds (window);
-        EXPECT_LE (shown.getCentre().getDistanceFrom (over.getCentre()), 2)
             << "box " << shown.toString() << ", its window " << over.toString();
         box->exitModalState (0);
         ASSERT_TRUE (nodewharf::test::pumpUntil ([&box] { return box == nullptr; }));

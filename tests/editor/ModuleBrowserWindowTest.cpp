@@ -19,11 +19,6 @@ namespace
 {
 using BrowserWindowTest = nodewharf::test::WindowFixture;
 
-juce::StringArray at (juce::Point<int> screen)
-{
-    return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) };
-}
-
 ModuleBrowser& browserOf (NodewharfPluginWindow& window)
 {
     for (auto* child : window.getChildren())
@@ -120,7 +115,7 @@ TEST_F (BrowserWindowTest, ADoubleClickOnATileAddsTheModuleCentredAndSelectedAsO
     ASSERT_TRUE (tile.isShowing());
     const auto before = moduleCount (*processor);
 
-    ASSERT_TRUE (xdotool (at (tile.getScreenBounds().getCentre())));
+    ASSERT_TRUE (nodewharf::test::moveTo (tile.getScreenBounds().getCentre()));
     ASSERT_TRUE (nodewharf::test::click (2));
     ASSERT_TRUE (nodewharf::test::pumpUntil ([&] { return moduleCount (*processor) == before + 1; }));
 
@@ -230,7 +225,7 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
     const auto start = tile.getScreenBounds().getCentre();
     const auto before = moduleCount (*processor);
 
-    ASSERT_TRUE (xdotool (at (start)));
+    ASSERT_TRUE (nodewharf::test::moveTo (start));
     ASSERT_TRUE (nodewharf::test::click());
     EXPECT_TRUE (pumpUntil ([&browser] { return browser.getHighlightedModuleId() == "noise"; }))
         << "the click highlighted " << browser.getHighlightedModuleId();
@@ -239,11 +234,11 @@ TEST_F (BrowserWindowTest, DraggingATileStartsAModuleDragAndAClickOnlyHighlights
     // The press that starts the drag is no second click on the tile.
     nodewharf::test::waitOutClickSeries();
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
+    ASSERT_TRUE (pumpUntil ([] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+        << "JUCE never took the press";
     for (const auto step : { 3, 8, 40, 120 })
     {
-        ASSERT_TRUE (xdotool (at (start + juce::Point<int> (step, 0))));
-        pumpMessages (30);
+        ASSERT_TRUE (nodewharf::test::moveTo (start + juce::Point<int> (step, 0)));
     }
     EXPECT_TRUE (pumpUntil ([this] { return window().isDragAndDropActive(); })) << "the pull dragged nothing";
     EXPECT_EQ (window().getCurrentDragDescription().toString(), "noise");
@@ -390,7 +385,7 @@ TEST_F (BrowserWindowTest, ThePickerStaysInsideTheCanvasGrowsDownwardAndAddsOneC
     ASSERT_TRUE (pumpUntil ([&] { return findPicker() != nullptr; })) << "no picker opened";
     auto* close = findById (*findPicker(), "modulePickerClose");
     ASSERT_NE (close, nullptr);
-    ASSERT_TRUE (xdotool (at (close->getScreenBounds().getCentre())));
+    ASSERT_TRUE (nodewharf::test::moveTo (close->getScreenBounds().getCentre()));
     ASSERT_TRUE (nodewharf::test::click());
     EXPECT_TRUE (pumpUntil ([&] { return findPicker() == nullptr; })) << "the close button left it open";
     EXPECT_EQ (chosen.size(), 1u);

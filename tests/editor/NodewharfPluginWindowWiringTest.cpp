@@ -458,9 +458,10 @@ TEST_F (WiringTest, TheBarsWheelsAndKeysPlayIntoTheProcessorAndHidingItEndsTheNo
         const auto area = wheel->getScreenBounds();
         ASSERT_TRUE (moveTo (area.getCentre()));
         ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-        pumpMessages (30);
+        ASSERT_TRUE (
+            pumpUntil ([] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+            << "JUCE never took the press";
         ASSERT_TRUE (moveTo ({ area.getCentreX(), area.getY() }));
-        pumpMessages (30);
         ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
         ASSERT_TRUE (
             pumpUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
@@ -490,7 +491,8 @@ TEST_F (WiringTest, TheBarsWheelsAndKeysPlayIntoTheProcessorAndHidingItEndsTheNo
     EXPECT_TRUE (pumpUntil ([bar] { return ! bar->isVisible(); })) << "the posted click never hid the bar";
     EXPECT_FALSE (keys.isNoteOnForChannels (0xffff, 48)) << "closing the bar ends its note";
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
-    pumpMessages (30);
+    EXPECT_TRUE (pumpUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+        << "JUCE never took the release";
 }
 
 TEST_F (WiringTest, ALabelStyleStoredByAnotherWindowRetitlesAndReranksTheBrowser)
@@ -630,14 +632,16 @@ TEST_F (WiringTest, AClickedStepTakesTheNextKeyOfTheOnScreenKeyboardOnce)
     auto* bar = dynamic_cast<PerformanceBar*> (findById (window(), "performanceBar"));
     ASSERT_NE (bar, nullptr);
     auto& keyboard = bar->getKeyboard();
-    for (const auto note : { 50, 52 })
+    const auto press = [&keyboard] (int note)
     {
         const auto key =
             keyboard.localPointToGlobal (keyboard.whiteKeyBounds (note).getCentre().withY (80.0f));
-        ASSERT_TRUE (moveTo (key.roundToInt()));
-        ASSERT_TRUE (nodewharf::test::click());
-        pumpMessages (50);
-    }
+        return moveTo (key.roundToInt()) && nodewharf::test::click();
+    };
+    ASSERT_TRUE (press (50));
     EXPECT_TRUE (pumpUntil ([&] { return stepValue() == 50.0f; }))
-        << "the first key only, the step holds " << stepValue();
+        << "the first key sets the step, which holds " << stepValue();
+    // A key reaches the step as JUCE takes its press, and the click returns once JUCE took it.
+    ASSERT_TRUE (press (52));
+    EXPECT_EQ (stepValue(), 50.0f) << "the first key only";
 }

@@ -14,11 +14,6 @@ using nodewharf::test::xdotool;
 
 namespace
 {
-juce::StringArray at (juce::Point<int> screen)
-{
-    return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) };
-}
-
 struct SavedGroupsWindowTest : nodewharf::test::WindowFixture
 {
     void SetUp() override
@@ -392,7 +387,7 @@ TEST_F (SavedGroupsWindowTest, PullingARowFiveOrMorePixelsDragsItsFileAndAScanWa
     EXPECT_EQ (browser().getSavedGroupRows().size(), 1);
     EXPECT_EQ (browser().getSavedGroupRows()[0], row);
 
-    ASSERT_TRUE (xdotool (at (browser().getSortButton().getScreenBounds().getCentre())));
+    ASSERT_TRUE (nodewharf::test::moveTo (browser().getSortButton().getScreenBounds().getCentre()));
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     ASSERT_TRUE (pumpUntil ([this] { return ! window().isDragAndDropActive(); }));
     browser().startSavedGroupScan();
@@ -471,13 +466,13 @@ TEST_F (SavedGroupsWindowTest, AWholeVoiceSavedFoundAndDraggedIntoANewPatchSound
     auto* row = browser().getSavedGroupRows()[0];
     const auto start = row->getScreenBounds().getCentre().translated (-40, 0);
     const auto target = canvas.localPointToGlobal (canvas.getLocalBounds().getCentre());
-    ASSERT_TRUE (xdotool (at (start)));
+    ASSERT_TRUE (nodewharf::test::moveTo (start));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
-    pumpMessages (30);
+    ASSERT_TRUE (pumpUntil ([] { return juce::Desktop::getInstance().getMainMouseSource().isDragging(); }))
+        << "JUCE never took the press";
     for (const auto share : { 0.05f, 0.1f, 0.5f, 0.9f, 1.0f })
     {
-        ASSERT_TRUE (xdotool (at (start + ((target - start).toFloat() * share).roundToInt())));
-        pumpMessages (40);
+        ASSERT_TRUE (nodewharf::test::moveTo (start + ((target - start).toFloat() * share).roundToInt()));
     }
     ASSERT_TRUE (pumpUntil ([this] { return window().isDragAndDropActive(); })) << "the pull dragged nothing";
     ASSERT_TRUE (pumpUntil ([&canvas] { return canvas.getSavedGroupPreview().loaded; }));

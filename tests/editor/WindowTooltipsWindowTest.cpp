@@ -35,6 +35,8 @@ protected:
     }
 };
 const juce::Colour tooltipFill { 0xffd2d2d2 };
+/** How long after a tip went JUCE counts it as just gone, in ms. */
+constexpr juce::uint32 tipJustGoneMs = 500;
 } // namespace
 
 // Under a window manager, as a person sees it: nothing at first, the tip after the pointer rests on a button.
@@ -80,8 +82,10 @@ TEST_F (WindowTooltipsTest, ATipShowsOverNavigationAndTopBarButtonsAfterTheResti
         auto& target = buttonCalled (c.id);
         ASSERT_TRUE (moveTo (rest));
         ASSERT_TRUE (pumpUntil ([&] { return ! tooltips->isVisible(); }));
-        // JUCE shows the next tip at once while the last one has just gone.
-        pumpMessages (700);
+        // JUCE shows the next tip at once while the last one has just gone: until its clock, which its timer
+        // reads, is past that time.
+        const auto gone = juce::Time::getMillisecondCounter();
+        pumpUntil ([gone] { return juce::Time::getApproximateMillisecondCounter() > gone + tipJustGoneMs; });
 
         const auto centre = target.localPointToGlobal (target.getLocalBounds().getCentre());
         // Before the pointer arrives: the pointer has rested no longer than this.

@@ -323,9 +323,11 @@ TEST_F (ProcessorHosting, ACvInputAssignedInTheParameterTableDrivesThePluginsPar
     host.processor.prepareToPlay (rate, blockSize);
     constexpr float level = 0.25f;
     const auto constant = [] (int) { return level; };
+    // Each edit compiles its program at once; the plug-in loads by a message of its own.
     const auto settledLevel = [&]
     {
-        pumpMessages (50); // the edit's new program
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return host.hosted()->isInstancePublished(); }))
+            << host.hosted()->getStatusText();
         const auto out = host.play (8 * blockSize, constant);
         return out[0].back();
     };

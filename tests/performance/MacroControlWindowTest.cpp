@@ -69,7 +69,6 @@ TEST_F (MacroControlWindowTest, AKnobDragIsOneUndoEntryAndOneHostGestureAndMoves
     for (const int up : { 20, 40, 60, 72 })
     {
         ASSERT_TRUE (moveTo (knob.translated (0, -up)));
-        pumpMessages (30);
     }
     EXPECT_TRUE (captureScreen (control->getScreenBounds(), "macro-control-drag").existsAsFile());
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
@@ -108,7 +107,6 @@ TEST_F (MacroControlWindowTest, ARightClickOnTheKnobOpensItsMenuAndStartsNoDrag)
     ASSERT_TRUE (xdotool ({ "mousedown", "3" }));
     ASSERT_TRUE (pumpUntil ([&] { return ! shownMenus.empty(); })) << "no menu after the press";
     ASSERT_TRUE (moveTo (knob.translated (0, -40)));
-    pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mouseup", "3" }));
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE never took the release";

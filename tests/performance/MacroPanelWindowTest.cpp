@@ -77,7 +77,6 @@ TEST_F (MacroPanelWindow, ARealDragOfAGripReordersTheRows)
     for (int step = 1; step <= 8; ++step)
     {
         ASSERT_TRUE (moveTo (from + (to - from) * step / 8));
-        pumpMessages (30);
     }
     EXPECT_TRUE (pumpUntil ([&] { return panel.getReorderPhase() == ReorderPress::Phase::dragging; }))
         << "phase " << (int) panel.getReorderPhase() << ", not dragging";

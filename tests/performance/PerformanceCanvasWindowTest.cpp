@@ -177,8 +177,24 @@ TEST_F (PerformanceCanvasWindowTest, MetersFollowThePlayingPatchThroughTheProces
         const auto& e = *canvas().elementComponents.at (id);
         return std::pair<float, float> { e.leftLevel, e.rightLevel };
     };
-    // Half a second of sound, with the canvas's timer running between blocks as it would beside an audio
-    // device; the output's level is measured over the last 40 ms, about the meters' own smoothing.
+    const auto allLit = [&]
+    {
+        for (const auto id : { masterMeter, oscillatorMeter, oscillatorLight, outputStereoMeter })
+            if (levels (id).first <= 0.0f)
+                return false;
+        return true;
+    };
+    // Sound, with the canvas's timer running between blocks as it would beside an audio device, until the
+    // canvas asked for the levels of what it shows and shows them.
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            render (1);
+            return allLit();
+        }))
+        << "the meters never lit";
+    // Half a second more, a steady tone; the output's level is measured over the last 40 ms, about the
+    // meters' own smoothing.
     double sumOfSquares = 0.0, peak = 0.0;
     int measured = 0;
     for (int b = 0; b < 100; ++b)
@@ -192,12 +208,12 @@ TEST_F (PerformanceCanvasWindowTest, MetersFollowThePlayingPatchThroughTheProces
                 peak = std::max (peak, std::abs (v));
                 ++measured;
             }
-        pumpMessages (b % 10 == 0 ? 40 : 0);
     }
     const auto playing = std::sqrt (sumOfSquares / measured);
     ASSERT_GT (playing, 0.05) << "the oscillator sounds";
-    ASSERT_TRUE (pumpUntil (
-        [&] { return levels (masterMeter).first > 0.0f && levels (oscillatorLight).first > 0.0f; }));
+    // The canvas takes the levels of that half second at its next tick.
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs (levels (masterMeter).first - playing) <= 0.2 * playing; }))
+        << "the master meter shows " << levels (masterMeter).first << " of a tone of RMS " << playing;
 
     const auto master = levels (masterMeter);
     EXPECT_NEAR (master.first, playing, 0.2 * playing) << "the master meter shows the output's RMS";
@@ -214,12 +230,7 @@ TEST_F (PerformanceCanvasWindowTest, MetersFollowThePlayingPatchThroughTheProces
 
     // Unplug the oscillator: the meters fall with the sound.
     processor->getDocument().edit ([] (DocumentState& s) { s.patch.cables.clear(); }, 1, 0);
-    pumpMessages (50);
-    for (int b = 0; b < 150; ++b)
-    {
-        render (1);
-        pumpMessages (b % 10 == 0 ? 40 : 0);
-    }
+    render (150);
     EXPECT_LT (rmsOf (lastBlock, 0), 0.001);
     ASSERT_TRUE (pumpUntil ([&] { return levels (masterMeter).first < 0.01f; }));
     EXPECT_LT (levels (outputStereoMeter).first, 0.01f);

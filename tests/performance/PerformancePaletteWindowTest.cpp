@@ -34,7 +34,7 @@ protected:
         palette = content.get();
         juce::CallOutBox::launchAsynchronously (std::move (content), { 300, 10, 20, 20 }, &window);
         ASSERT_TRUE (pumpUntil ([this] { return palette != nullptr && palette->isShowing(); }));
-        pumpMessages (100);
+        ASSERT_TRUE (placedAsDrawn (*palette));
     }
 
     void TearDown() override
@@ -83,7 +83,6 @@ TEST_F (PerformancePaletteWindowTest, AClickOnATileChoosesItAndClosesThePicker)
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     ASSERT_TRUE (pumpUntil ([&] { return mouse.isDragging(); })) << "JUCE never took the press";
     ASSERT_TRUE (moveTo (vintage + juce::Point<int> (12, 0)));
-    pumpMessages (30);
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE never took the release";
     // What the release posted is delivered.

@@ -96,6 +96,52 @@ TEST (PresetBrowserLinks, ABankRenamedOrMovedKeepsItsPresetsFavouritesAndLinks)
     }
 }
 
+// A favourite deeper than a walk goes could not follow its bank's new name: such a bank is not renamed, and
+// says why; one level less, the favourite follows.
+TEST (PresetBrowserLinks, ABankTooDeepForItsFavouritesToFollowIsNotRenamed)
+{
+    LinkedBank rig (juce::File ("/"));
+    juce::String deepest = "Mine";
+    for (int level = 1; level <= 33; ++level)
+        deepest << "/" << level;
+    const struct
+    {
+        const char* what;
+        juce::String folder;
+        const char* error;
+    } cases[] = {
+        { "32 levels down", deepest.upToLastOccurrenceOf ("/", false, false), "" },
+        { "33 levels down", deepest,
+          "Could not rename folder: it holds too many files or folder levels to keep its favourites" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rig.tree.root.getChildFile ("Ours").moveFileTo (rig.tree.root.getChildFile ("Mine"));
+        rig.tree.root.getChildFile ("Mine/1").deleteRecursively();
+        rig.tree.write (c.folder + "/Far.qsp");
+        juce::StringArray favourites { "Mine/Pads/Warm Pad.qsp", c.folder + "/Far.qsp" };
+        torvel::writeFavoritesFile (rig.browser.getFavoritesFile(), favourites);
+        rig.scan();
+        const auto before = listTree (rig.tree.root);
+
+        EXPECT_EQ (rig.rename ("Mine", "Ours"), c.error);
+        auto kept = rig.favourites();
+        kept.sort (false);
+        if (juce::String (c.error).isEmpty())
+        {
+            for (auto& key : favourites)
+                key = "Ours" + key.fromFirstOccurrenceOf ("/", true, false);
+        }
+        else
+        {
+            EXPECT_EQ (listTree (rig.tree.root), before);
+        }
+        favourites.sort (false);
+        EXPECT_EQ (kept, favourites);
+    }
+}
+
 // The link's target is a tree of the test's own: a delete that went through the link must find nothing of
 // worth to remove.
 TEST (PresetBrowserLinks, ADeletedBankTakesOnlyItsOwnFiles)

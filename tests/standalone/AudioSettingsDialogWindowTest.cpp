@@ -115,6 +115,15 @@ protected:
         ASSERT_NE (content, nullptr);
     }
 
+    /** Closes the dialog and waits until it is gone, before the window it belongs to goes. */
+    void closeDialog()
+    {
+        const juce::Component::SafePointer<juce::Component> shown (dialog);
+        dialog->exitModalState (0);
+        EXPECT_TRUE (pumpUntil ([&shown] { return shown == nullptr; })) << "the dialog stayed";
+        dialog = nullptr;
+    }
+
     const nodewharf::test::WindowManager manager;
     nodewharf::test::OpenWindow w;
     torvel::TorvelStandalonePluginHolder* holder = nullptr;
@@ -166,8 +175,7 @@ TEST_F (AudioSettingsDialogShown, QuickClicksOnEachListSelectWhatWasClicked)
         }
     nodewharf::test::captureScreen (dialog->getScreenBounds(),
                                     "standalone-audio-settings-after-quick-clicks");
-    dialog->exitModalState (0);
-    pumpMessages (100);
+    closeDialog();
 }
 
 // A first click at once when the dialog shows, framed by the window manager only after it showed: the list
@@ -198,8 +206,7 @@ TEST_F (AudioSettingsDialogShown, AClickAsSoonAsItShowsOpensTheListAtTheBox)
     EXPECT_TRUE (pumpUntil ([this] { return currentModal() == dialog; })) << "the list stayed open";
     EXPECT_EQ (box->getText(), "Test B");
     EXPECT_EQ (holder->deviceManager.getCurrentAudioDeviceType(), "Test B");
-    dialog->exitModalState (0);
-    pumpMessages (100);
+    closeDialog();
 }
 
 // Choosing a device again after "no device" brings back its lists, and the dialog grows: all of it is painted
@@ -244,8 +251,7 @@ TEST_F (AudioSettingsDialogShown, AfterGrowingItIsPaintedWhole)
     int blankRows = -1;
     pumpUntil ([&] { return (blankRows = countBlankRows()) == 0; });
     EXPECT_EQ (blankRows, 0) << "rows left blank (-1: no screenshot)";
-    dialog->exitModalState (0);
-    pumpMessages (100);
+    closeDialog();
 }
 
 // Choosing a device type opens its default device at once: no second choice in the device list is needed.

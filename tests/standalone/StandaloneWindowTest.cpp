@@ -12,6 +12,7 @@
 using namespace nodewharf;
 using nodewharf::test::OpenWindow;
 using nodewharf::test::pumpMessages;
+using nodewharf::test::pumpUntil;
 using torvel::TorvelStandaloneFilterWindow;
 
 namespace
@@ -123,8 +124,7 @@ TEST (StandaloneApp, OpensItsWindowInFullScreenAndSavesWhenTheClockTicks)
 
     // Shutting down saves, closes the window and flushes its position into the file.
     t.app->shutdown();
-    pumpMessages (100);
-    EXPECT_EQ (t.app->getMainWindow(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&t] { return t.app->getMainWindow() == nullptr; })) << "the window stayed";
     const juce::PropertiesFile stored (standaloneSettingsFile(), {});
     EXPECT_TRUE (stored.containsKey ("windowX"));
     EXPECT_TRUE (stored.containsKey ("windowY"));
@@ -240,8 +240,9 @@ TEST (StandaloneWindow, TheSettingsDialogShowsTheSelectorWithoutTheMuteToggle)
     EXPECT_LE (selector.getBottom(), content->getHeight());
     nodewharf::test::captureScreen (dialog->getScreenBounds(), "standalone-audio-settings");
 
+    const juce::Component::SafePointer<juce::Component> shown (dialog);
     dialog->exitModalState (0);
-    pumpMessages (100);
+    EXPECT_TRUE (nodewharf::test::pumpUntil ([&shown] { return shown == nullptr; })) << "the dialog stayed";
 }
 
 TEST (StandaloneWindow, ResetForgetsTheStoredState)
@@ -251,8 +252,9 @@ TEST (StandaloneWindow, ResetForgetsTheStoredState)
     holder->savePluginState();
     ASSERT_TRUE (w.settings.containsKey ("filterState"));
     w.window->handleMenuResult (TorvelStandaloneFilterWindow::resetItem);
-    pumpMessages (100);
-    EXPECT_FALSE (w.settings.containsKey ("filterState"));
+    EXPECT_TRUE (pumpUntil ([&w] { return ! w.settings.containsKey ("filterState"); }))
+        << "the stored state stayed";
+    pumpMessages();
     EXPECT_NE (w.window->getAudioProcessor(), nullptr);
     EXPECT_EQ (holder->player.getCurrentProcessor(), w.window->getAudioProcessor());
     EXPECT_NE (w.window->getAudioProcessor()->getActiveEditor(), nullptr);

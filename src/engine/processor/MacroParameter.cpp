@@ -35,6 +35,27 @@ bool sameShownSpec (const std::optional<ParameterSpec>& a, const std::optional<P
     return a->name == b->name && a->unit == b->unit && a->min == b->min && a->max == b->max
            && a->choices == b->choices && a->stepped == b->stepped;
 }
+
+/** The position a host resets the macro to: where its one target gives its parameter's default (the
+    shown value list's position of it, 0 when not listed). A macro of any other number of targets resets
+    to 0. */
+float defaultPositionOf (const std::vector<MacroTarget>& targets, const Patch& patch,
+                         const std::optional<ParameterSpec>& shownSpec,
+                         const std::optional<MacroTarget>& shownValueList)
+{
+    if (shownSpec && shownValueList)
+        return shownValueList->findListPosition (shownSpec->defaultValue).value_or (0.0f);
+    if (targets.size() != 1)
+        return 0.0f;
+    const auto& target = targets[0];
+    const auto* module = findModuleById (patch, target.moduleId);
+    const auto* spec = module != nullptr ? target.getParameterSpec (*module) : nullptr;
+    const auto from = target.effectiveStart(), to = target.effectiveEnd();
+    if (spec == nullptr || target.values.hasSelection() || from == to)
+        return 0.0f;
+    // The sweep is straight in the parameter's normalised position.
+    return juce::jlimit (0.0f, 1.0f, (spec->convertTo0to1 (spec->defaultValue) - from) / (to - from));
+}
 } // namespace
 
 MacroParameter::MacroParameter (int slot, std::function<void()> hostChange)
@@ -64,11 +85,7 @@ void MacroParameter::setValue (float newValue)
 float MacroParameter::getDefaultValue() const
 {
     const juce::ScopedLock sl (lock);
-    if (targetSpec && valueListTarget)
-        return valueListTarget->findListPosition (targetSpec->defaultValue).value_or (0.0f);
-    if (targetSpec)
-        return targetSpec->convertTo0to1 (targetSpec->defaultValue);
-    return 0.0f;
+    return defaultPosition;
 }
 
 juce::String MacroParameter::getName (int maximumLength) const
@@ -202,11 +219,14 @@ bool MacroParameter::refreshFromPatch (const Patch& patch)
         }
     }
 
+    const auto newDefault = defaultPositionOf (targets, patch, newSpec, newValueList);
     bool changed = false;
     {
         const juce::ScopedLock sl (lock);
         changed = macroName != macro.name || targetModuleId != newModuleId || targetParameter != newParameter
-                  || valueListTarget != newValueList || ! sameShownSpec (targetSpec, newSpec);
+                  || valueListTarget != newValueList || ! sameShownSpec (targetSpec, newSpec)
+                  || defaultPosition != newDefault;
+        defaultPosition = newDefault;
         targetSpec = std::move (newSpec);
         valueListTarget = std::move (newValueList);
         macroName = macro.name;

@@ -30,6 +30,9 @@ public:
     /** Host threads. Stores the position clamped to 0..1 as pending and calls `onHostChange`; a value that is
         not finite changes nothing. */
     void setValue (float newValue) override;
+    /** Any thread. Where the macro's one target gives its parameter's default value, for a host's reset: a
+        value list's position of that value (0 when the list does not hold it), else the position along the
+        target's range, held within 0..1. 0 for a macro without exactly one target. */
     float getDefaultValue() const override;
     juce::String getName (int maximumLength) const override;
     juce::String getLabel() const override;
@@ -41,7 +44,7 @@ public:
 
     /** Message thread; allocates. Takes over what the host should show of macro slot `index` in `patch` and
         its position (unless a host value is still pending, which stays). True when anything the host shows
-        besides the value changed. */
+        besides the value changed, the default included. */
     bool refreshFromPatch (const Patch& patch);
 
     /** Message thread. Takes the pending host position and clears the pending flag; empty when none was
@@ -73,6 +76,7 @@ private:
     juce::String macroName;
     int32_t targetModuleId = 0;
     int32_t targetParameter = 0;
+    float defaultPosition = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE (MacroParameter)
 };

@@ -9,16 +9,21 @@ struct Walk
     const std::function<FolderWalkStep (const FolderWalkEntry&)>& visit;
     const FolderWalkLimits& limits;
     int entriesLeft;
+    /** Set once the limits kept an entry or a folder's contents from the visitor. */
+    bool cutShort = false;
 };
 
-// False when the visitor stopped the walk; running out of entries ends every level quietly.
+// False when the visitor stopped the walk; running out of entries ends every level, noted in `cutShort`.
 bool walkLevel (const juce::File& folder, int depth, Walk& walk)
 {
     for (const auto& found : juce::RangedDirectoryIterator (
              folder, false, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
     {
         if (walk.entriesLeft <= 0)
+        {
+            walk.cutShort = true;
             return true;
+        }
         --walk.entriesLeft;
 
         FolderWalkEntry entry;
@@ -34,8 +39,11 @@ bool walkLevel (const juce::File& folder, int depth, Walk& walk)
         const auto step = walk.visit (entry);
         if (step == FolderWalkStep::stop)
             return false;
-        if (step == FolderWalkStep::enter && entry.isFolder && depth < walk.limits.maximumDepth
-            && ! walkLevel (entry.file, depth + 1, walk))
+        if (step != FolderWalkStep::enter || ! entry.isFolder)
+            continue;
+        if (depth >= walk.limits.maximumDepth)
+            walk.cutShort = true;
+        else if (! walkLevel (entry.file, depth + 1, walk))
             return false;
     }
     return true;
@@ -44,10 +52,13 @@ bool walkLevel (const juce::File& folder, int depth, Walk& walk)
 
 bool walkUserFolder (const juce::File& root,
                      const std::function<FolderWalkStep (const FolderWalkEntry&)>& visit,
-                     const FolderWalkLimits& limits)
+                     const FolderWalkLimits& limits, bool* cutShort)
 {
     Walk walk { visit, limits, limits.maximumEntries };
-    return walkLevel (root, 0, walk);
+    const auto finished = walkLevel (root, 0, walk);
+    if (cutShort != nullptr)
+        *cutShort = walk.cutShort;
+    return finished;
 }
 
 juce::Array<juce::File> listUserFolder (const juce::File& folder, bool folders, const juce::String& wildcard)

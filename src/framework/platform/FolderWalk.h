@@ -40,10 +40,11 @@ struct FolderWalkLimits
     walk never leads out of the root nor round a cycle; a link to a file is given as a file (readers check
     what it points to). The walk ends, as if the tree ended there, after `maximumEntries` entries, and enters
     `maximumDepth` levels of folders at most: the folders inside the last level are given but not entered.
-    False only when `visit` answered `stop`. */
+    False only when `visit` answered `stop`. `cutShort`, when given, tells whether either limit kept something
+    from `visit`: an entry not looked at, or a folder it asked to enter not entered. */
 bool walkUserFolder (const juce::File& root,
                      const std::function<FolderWalkStep (const FolderWalkEntry&)>& visit,
-                     const FolderWalkLimits& limits = {});
+                     const FolderWalkLimits& limits = {}, bool* cutShort = nullptr);
 
 /** Any thread; touches the disk. The direct entries of `folder` that `walkUserFolder` gives, files whose
     name matches `wildcard` (the platform's case rule) or, with `folders`, the folders; in the file system's

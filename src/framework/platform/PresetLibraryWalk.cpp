@@ -15,23 +15,25 @@ bool isSkippedPresetFolder (const juce::File& folder, const juce::StringArray& e
 
 bool walkPresetFolder (const juce::File& root, const juce::StringArray& excludedFolderNames,
                        const std::function<bool (const FolderWalkEntry&)>& visit,
-                       const std::function<bool()>& shouldExit)
+                       const std::function<bool()>& shouldExit, bool* cutShort)
 {
-    return walkUserFolder (root,
-                           [&] (const FolderWalkEntry& entry)
-                           {
-                               if (shouldExit && shouldExit())
-                                   return FolderWalkStep::stop;
-                               if (entry.isFolder)
-                               {
-                                   if (isSkippedPresetFolder (entry.file, excludedFolderNames))
-                                       return FolderWalkStep::next;
-                                   return visit (entry) ? FolderWalkStep::enter : FolderWalkStep::stop;
-                               }
-                               if (! entry.file.hasFileExtension ("qsp")
-                                   || isLeftoverTemporaryName (entry.file.getFileName(), { "*.qsp" }))
-                                   return FolderWalkStep::next;
-                               return visit (entry) ? FolderWalkStep::next : FolderWalkStep::stop;
-                           });
+    return walkUserFolder (
+        root,
+        [&] (const FolderWalkEntry& entry)
+        {
+            if (shouldExit && shouldExit())
+                return FolderWalkStep::stop;
+            if (entry.isFolder)
+            {
+                if (isSkippedPresetFolder (entry.file, excludedFolderNames))
+                    return FolderWalkStep::next;
+                return visit (entry) ? FolderWalkStep::enter : FolderWalkStep::stop;
+            }
+            if (! entry.file.hasFileExtension ("qsp")
+                || isLeftoverTemporaryName (entry.file.getFileName(), { "*.qsp" }))
+                return FolderWalkStep::next;
+            return visit (entry) ? FolderWalkStep::next : FolderWalkStep::stop;
+        },
+        {}, cutShort);
 }
 } // namespace torvel

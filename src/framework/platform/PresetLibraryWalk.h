@@ -17,9 +17,10 @@ bool isSkippedPresetFolder (const juce::File& folder, const juce::StringArray& e
 
 /** Any thread; touches the disk. Walks `root` as the preset scan does, within the bounds of
     `walkUserFolder`: gives `visit` each folder it enters (every folder but the skipped ones) and each preset
-    file (".qsp" in any case, but the temporary files of a save that was killed), depth first in the file system's order, a folder before its contents.
-    `shouldExit`, when set, is asked before each entry. False when `visit` or `shouldExit` ended it. */
+    file (".qsp" in any case, but the temporary files of a save that was killed), depth first in the file
+    system's order, a folder before its contents. `shouldExit`, when set, is asked before each entry. False
+    when `visit` or `shouldExit` ended it; `cutShort` as for `walkUserFolder`. */
 bool walkPresetFolder (const juce::File& root, const juce::StringArray& excludedFolderNames,
                        const std::function<bool (const FolderWalkEntry&)>& visit,
-                       const std::function<bool()>& shouldExit = {});
+                       const std::function<bool()>& shouldExit = {}, bool* cutShort = nullptr);
 } // namespace torvel

@@ -129,7 +129,6 @@ TEST_F (CablePickerWindowTest, AClickOpensThePickerItsPlugSelectsAndItsPlusDraws
     for (const auto share : { 0.1f, 0.5f, 1.0f })
     {
         ASSERT_TRUE (moveTo (plus + ((target - plus).toFloat() * share).roundToInt()));
-        pumpMessages (50);
     }
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     pumpUntil (

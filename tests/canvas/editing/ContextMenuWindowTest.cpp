@@ -308,7 +308,6 @@ TEST_F (ContextMenuWindowTest, AKnobUnderACableTakesTheRightClickAndTheDragAndTh
     for (int step = 1; step <= 6; ++step)
     {
         ASSERT_TRUE (moveTo (knob - juce::Point (0, 8 * step)));
-        pumpMessages (30);
     }
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     ASSERT_TRUE (pumpUntil ([&] { return ! mouse.isDragging(); })) << "JUCE saw no release";

@@ -76,7 +76,6 @@ protected:
             if (by != juce::Point<int>())
             {
                 ASSERT_TRUE (moveTo (from + (by.toFloat() * share).roundToInt()));
-                pumpMessages (30);
             }
         if (whileHeld)
             whileHeld();
@@ -226,7 +225,7 @@ TEST_F (ControlGesturesWindowTest, ThePlayButtonPlaysTheSampleTheProcessorRender
         buffer.clear();
         juce::MidiBuffer midi;
         processor->processBlock (buffer, midi);
-        pumpMessages (5);
+        pumpMessages();
         return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
     };
     const auto silent = [] (const std::vector<float>& block)
@@ -253,10 +252,18 @@ TEST_F (ControlGesturesWindowTest, ThePlayButtonPlaysTheSampleTheProcessorRender
     for (int i = 200; i < 511; ++i)
         ASSERT_NEAR (played[(size_t) i + 1] - played[(size_t) i], step, std::abs (step) * 0.01f)
             << "the ramp rises frame by frame at " << i;
-    // The engine reports the play state with its display data, a few times a second.
+    // The engine reports the play state with its display data, a few times a second; the canvas takes it on
+    // its next tick and draws the button playing.
     for (int block = 0; block < 8; ++block)
         render();
-    pumpMessages (100);
+    EXPECT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            const auto& live = findModuleDisplayBlock (canvas().getDisplayUpdate().front(), module (1));
+            return live.moduleId != 0 && live.state == 1;
+        }))
+        << "the canvas never heard that the sample plays";
+    EXPECT_TRUE (nodewharf::test::screenSettles (editor->getScreenBounds()));
     EXPECT_TRUE (nodewharf::test::captureScreen (editor->getScreenBounds(), "sample-play-button-playing")
                      .existsAsFile());
 

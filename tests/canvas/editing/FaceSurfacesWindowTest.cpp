@@ -55,7 +55,7 @@ protected:
         for (int block = 0; block < 8; ++block)
         {
             processor->processBlock (buffer, midi);
-            pumpMessages (5);
+            pumpMessages();
         }
     }
 
@@ -109,7 +109,7 @@ protected:
             buffer.clear();
             processor->processBlock (buffer, midi);
             if (b < 16)
-                pumpMessages (5);
+                pumpMessages();
             else
                 left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
         }
@@ -148,7 +148,6 @@ TEST_F (FaceSurfacesWindowTest, ThePuckFollowsThePointerAndTheXyPadCentresOnADou
     for (int step = 1; step <= 4; ++step)
     {
         ASSERT_TRUE (moveTo (centre + juce::Point (12 * step, -9 * step)));
-        pumpMessages (30);
     }
     EXPECT_TRUE (nodewharf::test::pumpUntil (
         [this]
@@ -218,7 +217,6 @@ TEST_F (FaceSurfacesWindowTest, AFormantPeakDraggedOnTheGraphMovesWhatTheFilterR
     for (int step = 1; step <= 4; ++step)
     {
         ASSERT_TRUE (moveTo (from + (to - from) * step / 4));
-        pumpMessages (30);
     }
     ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
     EXPECT_TRUE (nodewharf::test::pumpUntil (

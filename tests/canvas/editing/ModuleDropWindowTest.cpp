@@ -115,14 +115,12 @@ protected:
         for (const auto step : { 3, 8, 40 })
         {
             ASSERT_TRUE (moveTo (start + juce::Point<int> (step, 0)));
-            pumpMessages (30);
         }
         ASSERT_TRUE (nodewharf::test::pumpUntil ([this] { return window().isDragAndDropActive(); }))
             << "the drag never started";
         for (const auto share : { 0.5f, 0.9f, 1.0f })
         {
             ASSERT_TRUE (moveTo (start + ((target - start).toFloat() * share).roundToInt()));
-            pumpMessages (40);
         }
     }
 

@@ -169,7 +169,6 @@ TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNear
             canvas().canvasToScreen (socketCanvasPosition (canvas().getState().patch, { 1, 0, true }));
         ASSERT_TRUE (canvas().getLocalBounds().toFloat().contains (socket));
         ASSERT_TRUE (moveTo (onScreen (socket) + juce::Point (0, 30)));
-        pumpMessages (100);
         ASSERT_TRUE (moveTo (onScreen (socket)));
         nodewharf::test::pumpUntil ([&tooltip] { return tooltip.isVisible(); });
         const auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
@@ -194,7 +193,8 @@ TEST_F (NotesAndTooltipsWindowTest, ASocketTooltipShowsAboveItsSocketOrBelowNear
                          c.name)
                          .existsAsFile());
         ASSERT_TRUE (moveTo (onScreen ({ 20.0f, 600.0f })));
-        pumpMessages (800);
+        ASSERT_TRUE (nodewharf::test::pumpUntil ([&tooltip] { return ! tooltip.isVisible(); }))
+            << "the tip stayed after the pointer left";
     }
 }
 } // namespace

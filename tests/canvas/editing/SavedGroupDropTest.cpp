@@ -182,9 +182,9 @@ TEST_F (SavedGroupDrop, OnlyTheLatestReadableGroupIsPreviewed)
     load ({});
     const juce::Point drop (600.0f, 400.0f);
     canvas->itemDragEnter (row (broken, drop));
-    test::pumpMessages();
-    juce::Thread::sleep (50);
-    test::pumpMessages();
+    ASSERT_TRUE (canvas->isReadingSavedGroupPreview());
+    ASSERT_TRUE (test::pumpMessagesUntil ([this] { return ! canvas->isReadingSavedGroupPreview(); }))
+        << "the read never answered";
     EXPECT_FALSE (previewLoaded());
     EXPECT_TRUE (canvas->shouldDrawDragImageWhenOver()) << "the row's own image stays";
 

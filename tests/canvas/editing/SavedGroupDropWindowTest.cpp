@@ -70,7 +70,6 @@ protected:
         for (const auto share : { 0.5f, 0.9f, 1.0f })
         {
             ASSERT_TRUE (moveTo (start + ((target - start).toFloat() * share).roundToInt()));
-            pumpMessages (40);
         }
     }
 
@@ -152,7 +151,14 @@ TEST_F (SavedGroupDropWindowTest, AGroupThatCannotBeReadIsRefusedWithItsText)
     const auto broken = temporary.get().getChildFile ("Broken.nodewharf-group");
     broken.replaceWithText ("<NodewharfSavedGroup version=\"2\"/>");
     dragGroupTo (broken, canvas().localPointToGlobal (canvas().getLocalBounds().getCentre()));
-    pumpMessages (200);
+    // The drag reached the canvas, and the read of its file answered.
+    ASSERT_TRUE (nodewharf::test::pumpUntil (
+        [this]
+        {
+            return (canvas().shouldDrawDragImageWhenOver() || canvas().getSavedGroupPreview().loaded)
+                   && ! canvas().isReadingSavedGroupPreview();
+        }))
+        << "the drag never reached the canvas, or its read never answered";
     EXPECT_FALSE (canvas().getSavedGroupPreview().loaded);
     EXPECT_TRUE (canvas().shouldDrawDragImageWhenOver()) << "the row's image stays";
     release();

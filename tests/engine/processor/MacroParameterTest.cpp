@@ -145,6 +145,57 @@ TEST (MacroParameter, DoesNotExposeTargetsItCannotShowAsOneParameter)
     }
 }
 
+// A host resets a macro to its default: the position at which its one target gives the parameter's default
+// (the tune's 0 st, at 0.5 of its range), so that the reset leaves that parameter as a new patch has it.
+TEST (MacroParameter, TheDefaultIsWhereTheTargetGivesItsParametersDefault)
+{
+    const struct
+    {
+        const char* what;
+        float start, end;
+        bool inverted;
+        float expected;
+    } cases[] = {
+        { "the full range", 0.0f, 1.0f, false, 0.5f },
+        { "part of the range", 0.4f, 1.0f, false, 1.0f / 6.0f },
+        { "part of the range, inverted", 0.4f, 1.0f, true, 5.0f / 6.0f },
+        { "a range above the default", 0.6f, 1.0f, false, 0.0f },
+        { "a range below the default", 0.0f, 0.25f, false, 1.0f },
+        { "no range", 0.5f, 0.5f, false, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MacroPatch macro (tune, c.start, c.end);
+        macro.target().inverted = c.inverted;
+        MacroParameter parameter (0, {});
+        parameter.refreshFromPatch (macro.patch());
+        EXPECT_NEAR (parameter.getDefaultValue(), c.expected, 1.0e-6f);
+    }
+
+    MacroPatch twoTargets (tune, 0.4f, 1.0f);
+    twoTargets.patch().macros[0].targets.push_back (twoTargets.target());
+    MacroPatch missingModule (tune, 0.4f, 1.0f);
+    missingModule.target().moduleId = 99;
+    for (auto* macro : { &twoTargets, &missingModule })
+    {
+        MacroParameter parameter (0, {});
+        parameter.refreshFromPatch (macro->patch());
+        EXPECT_EQ (parameter.getDefaultValue(), 0.0f);
+    }
+}
+
+TEST (MacroParameter, ANewDefaultIsAChangeTheHostIsToldOf)
+{
+    MacroPatch macro (tune, 0.4f, 1.0f);
+    MacroParameter parameter (0, {});
+    parameter.refreshFromPatch (macro.patch());
+    macro.target().start = 0.2f;
+    EXPECT_TRUE (parameter.refreshFromPatch (macro.patch())) << "only the default moved";
+    EXPECT_NEAR (parameter.getDefaultValue(), 0.375f, 1.0e-6f);
+    EXPECT_FALSE (parameter.refreshFromPatch (macro.patch()));
+}
+
 TEST (MacroParameter, AValueListTargetShowsItsListedValues)
 {
     MacroPatch macro;

@@ -2,6 +2,8 @@
 
 #include "document/PatchXml.h"
 #include "document/PatchXmlFiles.h"
+#include "document/RecordHelpers.h"
+#include "factorybank/FactoryBank.h"
 #include "plugin/Edition.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/TestPluginFormat.h"
@@ -241,6 +243,47 @@ TEST_F (NodewharfAudioProcessorTest, LoadsTheFactoryInitPresetAndAsksToFitTheVie
     EXPECT_EQ (processor.getCurrentPresetPath(), factoryInitPreset().getFullPathName());
     EXPECT_TRUE (processor.isZoomToFitPending());
     EXPECT_FALSE (processor.getDocument().canUndo());
+}
+
+// A host that resets a macro of the factory "(Init)" to the default the processor gives it puts the macro's
+// target at its parameter's default: the effect's "Level", swept from -30 to +6 dB, starts at 0 dB (83.33 %),
+// where a host must draw it and where a reset leaves it, not at -30 dB.
+TEST_F (NodewharfAudioProcessorTest, AHostsResetOfAnInitMacroPutsItsTargetAtItsDefault)
+{
+    ASSERT_EQ (factory::writeFactoryBank (factory::makeLinkedEditionBank(),
+                                          factoryInitPreset().getParentDirectory()),
+               "");
+    Processor processor;
+    ASSERT_EQ (processor.getCurrentPresetPath(), factoryInitPreset().getFullPathName());
+    const auto patch = processor.getDocument().copyState().patch;
+    juce::StringArray reset;
+    for (int slot = 0; slot < macroSlotCount; ++slot)
+    {
+        const auto& macro = patch.macros[(size_t) slot];
+        if (macro.targets.empty())
+            continue;
+        SCOPED_TRACE (macro.name);
+        ASSERT_EQ (macro.targets.size(), 1u);
+        const auto& target = macro.targets[0];
+        auto& parameter = processor.getMacroParameter (slot);
+        if (isEffectEdition)
+        {
+            EXPECT_NEAR (parameter.getDefaultValue(), parameter.getValue(), 1.0e-6f)
+                << "a new instance starts with its output at the default";
+        }
+        parameter.setValueNotifyingHost (parameter.getDefaultValue());
+        ASSERT_TRUE (updateDelivered (processor));
+        const auto state = processor.getDocument().copyState();
+        const auto* module = findModuleById (state.patch, target.moduleId);
+        ASSERT_NE (module, nullptr);
+        const auto* spec = target.getParameterSpec (*module);
+        ASSERT_NE (spec, nullptr);
+        EXPECT_NEAR (module->values[(size_t) target.parameterIndex], spec->defaultValue,
+                     1.0e-4f * (spec->max - spec->min));
+        reset.add (macro.name);
+    }
+    EXPECT_EQ (reset, isEffectEdition ? juce::StringArray ({ "Level" })
+                                      : juce::StringArray ({ "Cutoff", "Resonance", "Echo Mix" }));
 }
 
 TEST_F (NodewharfAudioProcessorTest, LoadsAGivenPresetWithoutFittingTheView)

@@ -32,7 +32,7 @@ protected:
     }
 
     /** What a walk that enters every folder gives, as sorted paths below the root ("/" after a folder). */
-    juce::StringArray walk (const FolderWalkLimits& limits = {}) const
+    juce::StringArray walk (const FolderWalkLimits& limits = {}, bool* cutShort = nullptr) const
     {
         juce::StringArray given;
         torvel::walkUserFolder (
@@ -42,7 +42,7 @@ protected:
                 given.add (entry.file.getRelativePathFrom (root) + (entry.isFolder ? "/" : ""));
                 return FolderWalkStep::enter;
             },
-            limits);
+            limits, cutShort);
         given.sort (false);
         return given;
     }
@@ -74,16 +74,27 @@ TEST_F (FolderWalkTest, TheDepthAndTheNumberOfEntriesAreBounded)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (walk (c.limits), c.given);
+        bool cutShort = false;
+        EXPECT_EQ (walk (c.limits, &cutShort), c.given);
+        EXPECT_TRUE (cutShort) << "a folder it was told to enter was left out";
     }
 
     // Links left out count as entries looked at too: a folder of links alone cannot make a walk endless.
-    for (const auto entries : { 0, 1, 3, 6 })
+    for (const auto entries : { 0, 1, 3, 6, 11 })
     {
         SCOPED_TRACE (entries);
-        EXPECT_LE (walk ({ 32, entries }).size(), entries);
+        bool cutShort = false;
+        EXPECT_LE (walk ({ 32, entries }, &cutShort).size(), entries);
+        EXPECT_TRUE (cutShort) << "entries were left unread";
     }
-    EXPECT_EQ (walk ({ 32, 14 }).size(), 10);
+    // The tree's 12 entries exactly, and the depth it has: nothing left out.
+    for (const FolderWalkLimits limits : { FolderWalkLimits { 32, 12 }, FolderWalkLimits { 3, 1000 } })
+    {
+        SCOPED_TRACE (limits.maximumDepth);
+        bool cutShort = true;
+        EXPECT_EQ (walk (limits, &cutShort).size(), 10);
+        EXPECT_FALSE (cutShort);
+    }
 }
 
 TEST_F (FolderWalkTest, AVisitorEndsTheWalkAndAListingGivesOneKindOfEntry)

@@ -1,5 +1,6 @@
 #include "catalogue/entries/InputOutputIndexes.h"
 #include "catalogue/entries/SourceIndexes.h"
+#include "document/RecordHelpers.h"
 #include "engine/processor/NodewharfAudioProcessor.h"
 #include "engine/support/SignalChecks.h"
 #include "engine/support/TestPatches.h"
@@ -253,7 +254,7 @@ TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)
     tune.parameterIndex = oscillatorModule::tune;
     patch.macros[0].targets = { tune };
     ASSERT_TRUE (host.loadState (stateOf (patch)));
-    host.pump (std::chrono::milliseconds (50));
+    host.pumpPending();
     const auto fresh = value (firstMacroId);
     ASSERT_NE (fresh, 0.7);
     ASSERT_TRUE (host.activate (sampleRate, blockSize));
@@ -269,6 +270,46 @@ TEST_F (ClapBundle, SavesAndRestoresAChangedMacro)
     host.pumpUntil ([&] { return std::abs (value (firstMacroId) - 0.7) <= 1.0e-6; });
     EXPECT_NEAR (value (firstMacroId), 0.7, 1.0e-6);
     EXPECT_EQ (host.saveState(), saved);
+}
+
+// A host learns a macro's default from its target, where the target gives its parameter's default (the
+// output's level swept from 30 dB below its default up to +6 dB), and is asked to read it again when the sweep
+// moves.
+TEST_F (ClapBundle, TellsTheHostAMacrosDefaultAndAsksItToRescanWhenItMoves)
+{
+    auto patch = playingPatch();
+    const auto& output = patch.modules[2];
+    const auto& level = getModuleDescriptor (output)->parameters[outputModule::level];
+    const auto defaultOfSweepFrom = [&] (float belowDefaultDb)
+    {
+        patch.macros[0].targets.resize (1);
+        auto& target = patch.macros[0].targets[0];
+        target.moduleId = output.id;
+        target.parameterIndex = outputModule::level;
+        target.start = level.convertTo0to1 (level.defaultValue - belowDefaultDb);
+        target.end = 1.0f;
+        return (level.convertTo0to1 (level.defaultValue) - target.start) / (1.0f - target.start);
+    };
+    const auto shownDefault = [this]
+    {
+        clap_param_info info {};
+        EXPECT_TRUE (params->get_info (host.plugin(), firstMacroId, &info));
+        return info.default_value;
+    };
+
+    const auto from30Below = defaultOfSweepFrom (30.0f);
+    ASSERT_TRUE (host.loadState (stateOf (patch)));
+    host.pumpPending();
+    EXPECT_NEAR (shownDefault(), from30Below, 1.0e-6);
+
+    ASSERT_TRUE (host.activate (sampleRate, blockSize));
+    host.parameterRescans.clear();
+    const auto from12Below = defaultOfSweepFrom (12.0f);
+    ASSERT_TRUE (host.loadState (stateOf (patch)));
+    host.pumpPending();
+    ASSERT_FALSE (host.parameterRescans.empty()) << "the host was not told of the new default";
+    EXPECT_NE (host.parameterRescans.back() & CLAP_PARAM_RESCAN_INFO, 0u);
+    EXPECT_NEAR (shownDefault(), from12Below, 1.0e-6);
 }
 
 // A state the processor refuses leaves the instance as it was, and the host is told that it did not load.

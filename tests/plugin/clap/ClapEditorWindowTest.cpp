@@ -66,13 +66,47 @@ struct HostWindow
     Window window = 0;
 };
 
-size_t colourCount (const juce::Image& image)
+size_t colourCount (const juce::Image& image, juce::Rectangle<int> area)
 {
     std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight(); y += 2)
-        for (int x = 0; x < image.getWidth(); x += 2)
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2)
             colours.insert (image.getPixelAt (x, y).getARGB());
     return colours.size();
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+/** Runs the host's loop until the editor drew `area` of the window in more than `fewest` colours (the bare
+    window is black throughout) and two captures in a row agree: what the window then shows. */
+testing::AssertionResult drawnAndSettled (ClapTestHost& host, const HostWindow& window, uint32_t width,
+                                          uint32_t height, juce::Rectangle<int> area, size_t fewest,
+                                          juce::Image& shot)
+{
+    juce::Image last;
+    size_t colours = 0;
+    if (host.pumpUntil (
+            [&]
+            {
+                host.pumpPending();
+                shot = window.capture (width, height);
+                colours = colourCount (shot, area);
+                const auto settled = colours > fewest && sameImage (shot, last);
+                last = shot;
+                return settled;
+            }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << colours << " colours in " << area.toString() << (colours > fewest ? ", still changing" : "");
 }
 
 class ClapEditorWindow : public ::testing::TestWithParam<const char*>
@@ -102,12 +136,12 @@ TEST_P (ClapEditorWindow, OpensInTheHostsWindowResizesAndCloses)
     parent.x11 = window.window;
     ASSERT_TRUE (gui->set_parent (plugin, &parent));
     ASSERT_TRUE (gui->show (plugin));
-    host.pump (std::chrono::milliseconds (1500));
 
     const auto name = juce::String (host.descriptor()->name);
-    const auto shot = window.capture (width, height);
+    juce::Image shot;
+    EXPECT_TRUE (drawnAndSettled (host, window, width, height, { (int) width, (int) height }, 20, shot))
+        << "the editor painted into the host's window";
     ASSERT_TRUE (saveScreenshot (shot, "clap-" + name));
-    EXPECT_GT (colourCount (shot), 20u) << "the editor painted into the host's window";
 
     if (gui->can_resize (plugin))
     {
@@ -115,18 +149,21 @@ TEST_P (ClapEditorWindow, OpensInTheHostsWindowResizesAndCloses)
         ASSERT_TRUE (gui->adjust_size (plugin, &wider, &taller));
         window.resize (wider, taller);
         ASSERT_TRUE (gui->set_size (plugin, wider, taller));
-        host.pump (std::chrono::milliseconds (500));
+        // The strip the window gained shows the editor once it took the size.
+        EXPECT_TRUE (drawnAndSettled (host, window, wider, taller,
+                                      { (int) width, 0, (int) (wider - width), (int) taller }, 1, shot));
         uint32_t shownWidth = 0, shownHeight = 0;
         ASSERT_TRUE (gui->get_size (plugin, &shownWidth, &shownHeight));
         EXPECT_EQ (shownWidth, wider);
         EXPECT_EQ (shownHeight, taller);
+        EXPECT_TRUE (host.timerRoundsPass());
         EXPECT_TRUE (host.resizeRequests.empty()) << "a size the host set is not asked back";
-        EXPECT_TRUE (saveScreenshot (window.capture (wider, taller), "clap-" + name + "-resized"));
+        EXPECT_TRUE (saveScreenshot (shot, "clap-" + name + "-resized"));
     }
 
     EXPECT_TRUE (gui->hide (plugin));
     gui->destroy (plugin);
-    host.pump (std::chrono::milliseconds (200));
+    EXPECT_TRUE (host.timerRoundsPass());
     EXPECT_TRUE (host.logged.empty());
     host.destroyPlugin();
 }

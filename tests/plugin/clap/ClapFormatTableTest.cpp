@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace juce
@@ -36,6 +39,13 @@ struct Seen
     double valueOfText;
 };
 
+bool isSame (const Seen& seen, const Seen& expected, bool comparesSteps)
+{
+    return seen.name == expected.name && std::abs (seen.value - expected.value) <= 1.0e-6
+           && seen.text == expected.text && (! comparesSteps || seen.steps == expected.steps)
+           && std::abs (seen.valueOfText - expected.valueOfText) <= 1.0e-6;
+}
+
 void expectSame (const Seen& seen, const Seen& expected, bool comparesSteps, const std::string& where)
 {
     EXPECT_EQ (seen.name, expected.name) << where;
@@ -55,10 +65,28 @@ public:
     virtual ~Format() = default;
     virtual void loadProcessorState (const juce::MemoryBlock& state) = 0;
     virtual void set (int index, double value) = 0;
-    /** Runs blocks and the message loops until what the host set has reached the document. */
+    /** Runs a block, which takes what the host set, then the message loop until nothing is left to deliver:
+        what the host set has then reached the document, by the messages the block and the plug-in posted. */
     virtual void settle() = 0;
+    /** Settles again and again until `shows` holds; false when it still does not after 20 s, which only ends
+        a failing test. For a plug-in whose messages run on a thread of its own. */
+    bool settleUntil (const std::function<bool()>& shows)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+        for (;;)
+        {
+            settle();
+            if (shows())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
     virtual Seen see (int index) = 0;
     virtual juce::MemoryBlock save() = 0;
+    /** The processor's own state inside `saved`, which `save` gave. */
+    virtual juce::MemoryBlock processorStateIn (const juce::MemoryBlock& saved) = 0;
     virtual void load (const juce::MemoryBlock& state) = 0;
 };
 
@@ -77,10 +105,15 @@ public:
         : processor (std::move (instance))
         , wrapsState (wrapsHostState)
     {
+        processor->getParameters()[0]->addListener (&bypassReports);
         processor->prepareToPlay (sampleRate, blockSize);
     }
 
-    ~JuceFormat() override { processor->releaseResources(); }
+    ~JuceFormat() override
+    {
+        processor->getParameters()[0]->removeListener (&bypassReports);
+        processor->releaseResources();
+    }
 
     void loadProcessorState (const juce::MemoryBlock& state) override
     {
@@ -104,18 +137,14 @@ public:
 
     void settle() override
     {
-        for (int round = 0; round < 4; ++round)
-        {
-            juce::AudioBuffer<float> buffer (
-                juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()),
-                blockSize);
-            buffer.clear();
-            juce::MidiBuffer midi;
-            processor->processBlock (buffer, midi);
-            pumpJuce();
-            std::this_thread::sleep_for (std::chrono::milliseconds (40));
-            pumpJuce();
-        }
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()),
+            blockSize);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        // A hosted VST3's messages come through its descriptors, which this loop polls too.
+        pumpJuce();
     }
 
     Seen see (int index) override
@@ -134,15 +163,60 @@ public:
         return state;
     }
 
+    juce::MemoryBlock processorStateIn (const juce::MemoryBlock& saved) override
+    {
+        if (! wrapsState)
+            return saved;
+        const auto hostState =
+            juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        const auto* component = hostState != nullptr ? hostState->getChildByName ("IComponent") : nullptr;
+        juce::MemoryBlock inside;
+        if (component != nullptr)
+            inside.fromBase64Encoding (component->getAllSubText());
+        return inside;
+    }
+
     void load (const juce::MemoryBlock& state) override
     {
+        const auto reportsBefore = bypassReports.fromPlugin.load();
         processor->setStateInformation (state.getData(), (int) state.getSize());
         pumpJuce();
+        if (! wrapsState)
+            return;
+        // After a load the processor reports the restored Bypass from its update, which a JUCE VST3 without an
+        // editor runs on a thread of its own, and JUCE's host passes what a plug-in reports on to the plug-in's
+        // controller on a 60 Hz timer: a value the host wrote in between would be undone. The report does not
+        // always come, so the host waits for it or for three rounds of a timer at that pace, then two more.
+        struct Probe : juce::Timer
+        {
+            void timerCallback() override { ++fired; }
+            int fired = 0;
+        } probe;
+        probe.startTimerHz (60);
+        EXPECT_TRUE (
+            settleUntil ([&] { return bypassReports.fromPlugin.load() > reportsBefore || probe.fired >= 3; }))
+            << "the host's timers never ran";
+        const auto reported = probe.fired;
+        EXPECT_TRUE (settleUntil ([&] { return probe.fired >= reported + 2; }))
+            << "the host's timers never ran";
     }
 
 private:
+    /** Counts the Bypass values the host hears of from the plug-in's own thread. */
+    struct BypassReports : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+                ++fromPlugin;
+        }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<int> fromPlugin { 0 };
+    };
+
     std::unique_ptr<juce::AudioProcessor> processor;
     const bool wrapsState;
+    BypassReports bypassReports;
 };
 
 class ClapFormat : public Format
@@ -174,13 +248,10 @@ public:
 
     void settle() override
     {
-        for (int round = 0; round < 4; ++round)
-        {
-            std::vector<ClapTestHost::Event> sent;
-            host.process (inputs, outputs, pending, sent, blockSize);
-            pending.clear();
-            host.pump (std::chrono::milliseconds (40));
-        }
+        std::vector<ClapTestHost::Event> sent;
+        host.process (inputs, outputs, pending, sent, blockSize);
+        pending.clear();
+        host.pumpPending();
     }
 
     Seen see (int index) override
@@ -203,11 +274,13 @@ public:
         return { bytes.data(), bytes.size() };
     }
 
+    juce::MemoryBlock processorStateIn (const juce::MemoryBlock& saved) override { return saved; }
+
     void load (const juce::MemoryBlock& state) override
     {
         const auto* data = static_cast<const uint8_t*> (state.getData());
         host.loadState ({ data, data + state.getSize() });
-        host.pump (std::chrono::milliseconds (40));
+        host.pumpPending();
     }
 
 private:
@@ -256,6 +329,15 @@ std::vector<std::pair<std::string, std::function<std::unique_ptr<Format>()>>> fo
     return result;
 }
 
+/** Whether `state`, a processor's state, restored into the processor itself shows parameter `index` as `shown`. */
+bool restoresAs (const juce::MemoryBlock& state, int index, const Seen& shown)
+{
+    JuceFormat processor (std::make_unique<NodewharfAudioProcessor>(), false);
+    processor.load (state);
+    processor.settle();
+    return isSame (processor.see (index), shown, true);
+}
+
 /** An oscillator whose wave (stepped) macro 1 drives and whose tune (continuous) macro 2 drives. */
 juce::MemoryBlock macroPatchState()
 {
@@ -297,34 +379,65 @@ const ParameterCase parameterCases[] = {
 TEST (PluginFormats, ShowAndRestoreParametersAsTheProcessorDoes)
 {
     const auto patchState = macroPatchState();
+    // The processor comes first. Each other format is awaited until it shows what the processor shows, and a
+    // written instance until it saves a state that restores as the processor's does: a JUCE VST3 delivers its
+    // messages on a thread of its own until a host opens its editor in a window, and a host cannot tell when
+    // that thread took what it set.
+    std::vector<Seen> expected;
     std::map<std::string, std::vector<Seen>> seen;
     for (const auto& [format, make] : formats())
+    {
+        // JUCE's VST3 wrapper gives the host a parameter's step count once, when its controller starts: a macro
+        // that takes over a stepped target later stays continuous there. The CLAP bundle has the host rescan.
+        const bool comparesSteps = format != "VST3", isProcessor = format == "processor";
+        auto& results = seen[format];
+        /** What `instance` shows of parameter `index`, once settled; with `saved`, what it saves then. */
+        const auto look = [&] (Format& instance, int index, juce::MemoryBlock* saved)
+        {
+            if (isProcessor)
+            {
+                instance.settle();
+                if (saved != nullptr)
+                    *saved = instance.save();
+            }
+            else
+            {
+                instance.settleUntil (
+                    [&]
+                    {
+                        const auto row = results.size();
+                        if (! isSame (instance.see (index), expected[row], comparesSteps))
+                            return false;
+                        if (saved == nullptr)
+                            return true;
+                        *saved = instance.save();
+                        return restoresAs (instance.processorStateIn (*saved), index, expected[row + 1]);
+                    });
+            }
+            results.push_back (instance.see (index));
+            if (isProcessor)
+                expected.push_back (results.back());
+        };
         for (const auto& parameterCase : parameterCases)
         {
             auto written = make();
             written->loadProcessorState (patchState);
             written->settle();
             written->set (parameterCase.index, parameterCase.value);
-            written->settle();
-            seen[format].push_back (written->see (parameterCase.index));
-            const auto saved = written->save();
+            juce::MemoryBlock saved;
+            look (*written, parameterCase.index, &saved);
             written = nullptr;
 
             auto restored = make();
             restored->load (saved);
-            restored->settle();
-            seen[format].push_back (restored->see (parameterCase.index));
+            look (*restored, parameterCase.index, nullptr);
         }
-
-    const auto& expected = seen["processor"];
-    ASSERT_EQ (expected.size(), std::size (parameterCases) * 2);
-    EXPECT_GT (expected[2].steps, 1) << "the stepped target's steps";
-    // JUCE's VST3 wrapper gives the host a parameter's step count once, when its controller starts: a macro that
-    // takes over a stepped target later stays continuous there. The CLAP bundle has the host rescan.
-    for (const auto& [format, results] : seen)
         for (size_t i = 0; i < results.size(); ++i)
-            expectSame (results[i], expected[i], format != "VST3",
+            expectSame (results[i], expected[i], comparesSteps,
                         format + ", " + parameterCases[i / 2].what
                             + (i % 2 == 0 ? ", as set" : ", restored"));
+    }
+    ASSERT_EQ (expected.size(), std::size (parameterCases) * 2);
+    EXPECT_GT (expected[2].steps, 1) << "the stepped target's steps";
 }
 } // namespace nodewharf::test

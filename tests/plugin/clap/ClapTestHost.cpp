@@ -248,52 +248,79 @@ int32_t ClapTestHost::process (std::vector<std::vector<std::vector<float>>>& inp
     return status;
 }
 
-void ClapTestHost::pump (std::chrono::milliseconds duration)
+bool ClapTestHost::runOnce (std::chrono::steady_clock::time_point wakeUp)
 {
     const auto* fdExtension = extension<clap_plugin_posix_fd_support> (CLAP_EXT_POSIX_FD_SUPPORT);
     const auto* timerExtension = extension<clap_plugin_timer_support> (CLAP_EXT_TIMER_SUPPORT);
-    const auto end = std::chrono::steady_clock::now() + duration;
-    for (;;)
+    bool ran = false;
+    if (callbackRequested && instance != nullptr)
     {
-        if (callbackRequested && instance != nullptr)
-        {
-            callbackRequested = false;
-            instance->on_main_thread (instance);
-        }
-        auto now = std::chrono::steady_clock::now();
-        auto wakeUp = end;
-        for (auto& [id, timer] : timers)
-            wakeUp = std::min (wakeUp, timer.due);
-        std::vector<pollfd> polled;
-        for (const auto& [fd, flags] : fds)
-            polled.push_back ({ fd,
-                                (short) (((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0)
-                                         | ((flags & CLAP_POSIX_FD_WRITE) != 0 ? POLLOUT : 0)),
-                                0 });
-        const auto wait = std::max<int64_t> (
-            0, std::chrono::duration_cast<std::chrono::milliseconds> (wakeUp - now).count());
-        ::poll (polled.data(), polled.size(), (int) wait);
-        for (const auto& ready : polled)
-            if (ready.revents != 0 && fdExtension != nullptr && fds.count (ready.fd) != 0)
-                fdExtension->on_fd (
-                    instance, ready.fd,
-                    ((ready.revents & POLLIN) != 0 ? CLAP_POSIX_FD_READ : 0u)
-                        | ((ready.revents & POLLOUT) != 0 ? CLAP_POSIX_FD_WRITE : 0u)
-                        | ((ready.revents & (POLLERR | POLLHUP)) != 0 ? CLAP_POSIX_FD_ERROR : 0u));
-        now = std::chrono::steady_clock::now();
-        std::vector<clap_id> due;
-        for (auto& [id, timer] : timers)
-            if (timer.due <= now)
-            {
-                due.push_back (id);
-                timer.due = now + std::chrono::milliseconds (timer.period);
-            }
-        for (const auto id : due)
-            if (timerExtension != nullptr && timers.count (id) != 0)
-                timerExtension->on_timer (instance, id);
-        if (now >= end)
-            return;
+        callbackRequested = false;
+        instance->on_main_thread (instance);
+        ran = true;
     }
+    auto now = std::chrono::steady_clock::now();
+    for (auto& [id, timer] : timers)
+        wakeUp = std::min (wakeUp, timer.due);
+    std::vector<pollfd> polled;
+    for (const auto& [fd, flags] : fds)
+        polled.push_back ({ fd,
+                            (short) (((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0)
+                                     | ((flags & CLAP_POSIX_FD_WRITE) != 0 ? POLLOUT : 0)),
+                            0 });
+    const auto wait =
+        ran ? 0
+            : std::max<int64_t> (
+                0, std::chrono::duration_cast<std::chrono::milliseconds> (wakeUp - now).count());
+    ::poll (polled.data(), polled.size(), (int) wait);
+    for (const auto& ready : polled)
+        if (ready.revents != 0 && fdExtension != nullptr && fds.count (ready.fd) != 0)
+        {
+            fdExtension->on_fd (
+                instance, ready.fd,
+                ((ready.revents & POLLIN) != 0 ? CLAP_POSIX_FD_READ : 0u)
+                    | ((ready.revents & POLLOUT) != 0 ? CLAP_POSIX_FD_WRITE : 0u)
+                    | ((ready.revents & (POLLERR | POLLHUP)) != 0 ? CLAP_POSIX_FD_ERROR : 0u));
+            ran = true;
+        }
+    now = std::chrono::steady_clock::now();
+    std::vector<clap_id> due;
+    for (auto& [id, timer] : timers)
+        if (timer.due <= now)
+        {
+            due.push_back (id);
+            timer.due = now + std::chrono::milliseconds (timer.period);
+        }
+    for (const auto id : due)
+        if (timerExtension != nullptr && timers.count (id) != 0)
+        {
+            timerExtension->on_timer (instance, id);
+            ++timerCalls;
+            ran = true;
+        }
+    return ran;
+}
+
+void ClapTestHost::pump (std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do
+        runOnce (end);
+    while (std::chrono::steady_clock::now() < end);
+}
+
+void ClapTestHost::pumpPending()
+{
+    // What the plug-in posts while it runs is run too; the bound only ends a plug-in that never stops posting.
+    for (int round = 0; round < 100000 && runOnce (std::chrono::steady_clock::now()); ++round)
+    {
+    }
+}
+
+bool ClapTestHost::timerRoundsPass (int rounds)
+{
+    const auto before = timerCalls;
+    return pumpUntil ([&] { return timerCalls >= before + rounds; });
 }
 
 bool ClapTestHost::pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds bound)

@@ -54,6 +54,15 @@ public:
     /** Runs the loop for `duration`: the registered file descriptors, the timers and the callbacks asked for. */
     void pump (std::chrono::milliseconds duration);
 
+    /** Runs what is ready, and what that makes ready, until nothing is: a callback asked for, a descriptor
+        with data (the plug-in's posted messages), a timer that is due. Waits for nothing. */
+    void pumpPending();
+
+    /** Runs the loop until the plug-in's timers fired `rounds` times: for what must not come, by when the
+        plug-in's own timers would have brought it, however late a loaded machine runs them. False when they
+        never fired. */
+    bool timerRoundsPass (int rounds = 3);
+
     /** Runs the loop until `done` holds or `bound` passed; `done`'s last answer. The bound only ends a failing
         test: the plug-in's timers run far later on a loaded machine under the sanitizers. */
     bool pumpUntil (const std::function<bool()>& done,
@@ -74,6 +83,8 @@ public:
     int dirtyMarks = 0;
     int latencyChanges = 0;
     int restartRequests = 0;
+    /** The plug-in's timer callbacks run so far. */
+    int timerCalls = 0;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
     std::map<int, uint32_t> fds;
     struct Timer
@@ -85,6 +96,10 @@ public:
     bool callbackRequested = false;
 
 private:
+    /** One round of the loop, waiting for a descriptor until `wakeUp` (or a due timer) when nothing else ran;
+        whether anything ran. */
+    bool runOnce (std::chrono::steady_clock::time_point wakeUp);
+
     static ClapTestHost& of (const clap::clap_host* host);
     static const void* getExtension (const clap::clap_host* host, const char* id);
 

@@ -1020,7 +1020,9 @@ TEST (PresetsWindow, TheSaveWindowOpensAgainLaidOutForTheBankItShowsWithNoMessag
     EXPECT_EQ (form.getBankBox().getText(), "Mine");
     EXPECT_FALSE (form.getNewBankField().isVisible());
     EXPECT_EQ (form.getStatusText(), "");
-    ASSERT_TRUE (test::screenSettles (form.getScreenBounds()));
+    // The status line, not the whole form: the name field's caret blinks, and captures slower than its blink
+    // (under the sanitizers) would never see the form twice alike.
+    ASSERT_TRUE (test::screenSettles (test::drawnBounds (form.getStatusLine())));
     test::captureScreen (test::drawnBounds (form), "preset-save-window-second-opening");
     const auto panel = form.getPanelBounds();
     for (auto* button : { &form.getSaveButton(), &form.getCancelButton() })

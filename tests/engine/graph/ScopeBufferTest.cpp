@@ -109,17 +109,25 @@ TEST (ScopeBuffer, ReaderNeverSeesATornBlock)
 {
     auto ring = std::make_unique<ScopeBuffer>();
     constexpr int blockLength = 64, wantedCopies = 300, maximumBlocks = 2000000;
+    constexpr int blocksBetweenPauses = 64;
     std::atomic<bool> writerDone { false };
-    std::atomic<int> copies { 0 };
+    std::atomic<int> copies { 0 }, reads { 0 };
 
     // Every sample of block b holds b, so a copy that mixes two blocks shows. The writer yields between
-    // blocks, as the audio thread waits for the next one, until the reader has enough copies.
+    // blocks, as the audio thread waits for the next one, until the reader has enough copies; now and then it
+    // waits for reads to end, so that a reader slowed down (under the sanitizers, on a busy machine) still
+    // gets whole copies between the torn ones.
     std::thread writer (
         [&]
         {
             for (int b = 1; b <= maximumBlocks && copies < wantedCopies; ++b)
             {
                 writeBlock (*ring, 3, &ownerA, 30, blockLength, float (b));
+                // Two reads: the second one began after this block, so nothing wrote while it copied.
+                if (b % blocksBetweenPauses == 0)
+                    for (const auto readsBefore = reads.load();
+                         reads < readsBefore + 2 && copies < wantedCopies;)
+                        std::this_thread::yield();
                 std::this_thread::yield();
             }
             writerDone = true;
@@ -138,6 +146,7 @@ TEST (ScopeBuffer, ReaderNeverSeesATornBlock)
                                count = ring->publishedCount;
                                std::copy (std::begin (ring->samples), std::end (ring->samples), copy.begin());
                            });
+        ++reads;
         if (! whole || count == 0)
             continue;
 

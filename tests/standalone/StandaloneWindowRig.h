@@ -79,12 +79,13 @@ inline testing::AssertionResult framedAsDrawn (juce::Component& window)
 
 /** Moves the pointer to the middle of `target` where the server draws it, once JUCE places the window there
     too, and waits until JUCE sees the pointer over it. A window manager may move the window again meanwhile
-    (JUCE then places the target elsewhere than drawn): the pointer follows it, a few times at most. */
+    (JUCE then places the target elsewhere than drawn), or the window may be made smaller to fit the screen
+    (the target moves within it): the pointer follows it, a few times at most. */
 inline testing::AssertionResult pointAt (juce::Component& target)
 {
     const juce::Component::SafePointer<juce::Component> safe (&target);
     juce::Point<int> centre;
-    for (int attempt = 0; attempt < 3; ++attempt)
+    for (int attempt = 0; attempt < 5; ++attempt)
     {
         if (auto placed = placedAsDrawn (target); ! placed)
             return placed;
@@ -92,9 +93,11 @@ inline testing::AssertionResult pointAt (juce::Component& target)
         if (auto moved = moveTo (centre); ! moved)
             return moved;
         if (! pumpUntil (
-                [&] {
+                [&]
+                {
                     return safe == nullptr || safe->isMouseOver (true)
-                           || drawnBounds (*safe) != safe->getScreenBounds();
+                           || drawnBounds (*safe) != safe->getScreenBounds()
+                           || ! drawnBounds (*safe).contains (centre);
                 }))
             break;
         if (safe == nullptr || safe->isMouseOver (true))

@@ -69,12 +69,31 @@ juce::DialogWindow* openDialog (torvel::TorvelStandalonePluginHolder& holder)
     auto* modalBefore = currentModal();
     if (box() == nullptr)
         return ::testing::AssertionFailure() << "no box";
+    // JUCE closes a list that opens while none of the program's windows has the focus: the next click comes
+    // once the dialog is active, as a person's does after the last list closed.
+    if (! nodewharf::test::pumpUntilEventTaken (
+            []
+            {
+                if (! juce::Process::isForegroundProcess())
+                    return false;
+                for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+                    if (juce::ComponentPeer::getPeer (i)->isFocused())
+                        return true;
+                return false;
+            }))
+        return ::testing::AssertionFailure() << "the dialog never got the focus back";
     if (auto pointed = pointAt (*box()); ! pointed)
         return ::testing::AssertionFailure() << "the box cannot be pointed at: " << pointed.message();
     if (auto clicked = click(); ! clicked)
         return ::testing::AssertionFailure() << "the box took no click: " << clicked.message();
     if (! pumpUntil ([&] { return currentModal() != modalBefore && currentModal() != nullptr; }))
-        return ::testing::AssertionFailure() << "the list did not open";
+        return ::testing::AssertionFailure()
+               << "the list did not open (the box "
+               << (box() == nullptr         ? "went"
+                   : box()->isPopupActive() ? "counts its list open"
+                                            : "has no list")
+               << ", the program is "
+               << (juce::Process::isForegroundProcess() ? "active" : "in the background") << ")";
     const auto openedAt = juce::Time::getMillisecondCounter();
     // Held safely: if the list closes by itself while the pointer travels, the test says so rather than
     // touching a deleted item.

@@ -1,10 +1,12 @@
 #include "hosting/PluginHostLog.h"
 
+#include "framework/platform/RegularFile.h"
 #include "framework/platform/SpecialFolders.h"
 #include "framework/platform/WholeFileWrite.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -77,12 +79,14 @@ juce::String cutToLength (const juce::String& text, int maxLength, const juce::S
 // The log's last 1 MiB in place of the whole file; false when that could not be done exactly.
 bool cutToLastMegabyte (const juce::File& log)
 {
-    juce::FileInputStream input (log);
-    if (! input.openedOk() || ! input.setPosition (input.getTotalLength() - pluginHostLogMaxBytes))
+    // Only the tail is read, however large the log grew.
+    torvel::FileRefusal refusal {};
+    const auto input = torvel::openRegularFile (log, std::numeric_limits<juce::int64>::max(), refusal);
+    if (input == nullptr || ! input->setPosition (input->getTotalLength() - pluginHostLogMaxBytes))
         return false;
     return torvel::writeWholeFile (log,
                                    [&input] (juce::OutputStream& output) {
-                                       return output.writeFromInputStream (input, pluginHostLogMaxBytes)
+                                       return output.writeFromInputStream (*input, pluginHostLogMaxBytes)
                                               == pluginHostLogMaxBytes;
                                    })
         .wasOk();

@@ -1,6 +1,7 @@
 #include "render/OutputFile.h"
 
-#include <array>
+#include "framework/platform/DescriptorStream.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -99,22 +100,6 @@ juce::String temporaryNameBeside (const juce::File& target, juce::Random& random
                                .paddedLeft ('0', temporaryNameDigits))
         .getFullPathName();
 }
-
-bool writeAll (int descriptor, const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const char*> (data);
-    while (size > 0)
-    {
-        const auto written = ::write (descriptor, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= (size_t) written;
-    }
-    return true;
-}
 } // namespace
 
 /** While it lives, SIGINT, SIGTERM and SIGHUP remove the named temporary file before they end the program
@@ -153,65 +138,6 @@ public:
 
 private:
     bool armed = false;
-};
-
-class OutputFile::DescriptorStream : public juce::OutputStream
-{
-public:
-    /** `failure` keeps the errno of the first write that failed: it says why, a full disk for one. */
-    DescriptorStream (int fileDescriptor, int& failure)
-        : descriptor (fileDescriptor)
-        , failedWith (failure)
-    {
-    }
-
-    ~DescriptorStream() override { flush(); }
-
-    void flush() override
-    {
-        if (used > 0)
-            writeOut (buffer.data(), used);
-        used = 0;
-    }
-
-    bool setPosition (juce::int64 position) override
-    {
-        flush();
-        return failedWith == 0 && ::lseek (descriptor, (off_t) position, SEEK_SET) == (off_t) position;
-    }
-
-    juce::int64 getPosition() override
-    {
-        return (juce::int64)::lseek (descriptor, 0, SEEK_CUR) + (juce::int64) used;
-    }
-
-    bool write (const void* data, size_t size) override
-    {
-        if (used + size > buffer.size())
-        {
-            flush();
-            if (size >= buffer.size())
-            {
-                writeOut (data, size);
-                return failedWith == 0;
-            }
-        }
-        std::memcpy (buffer.data() + used, data, size);
-        used += size;
-        return failedWith == 0;
-    }
-
-private:
-    void writeOut (const void* data, size_t size)
-    {
-        if (failedWith == 0 && ! writeAll (descriptor, data, size))
-            failedWith = errno != 0 ? errno : EIO;
-    }
-
-    const int descriptor;
-    int& failedWith;
-    std::array<char, 65536> buffer;
-    size_t used = 0;
 };
 
 OutputFile::OutputFile (const juce::File& targetFile)
@@ -319,7 +245,7 @@ juce::String OutputFile::create()
 
 std::unique_ptr<juce::OutputStream> OutputFile::makeStream()
 {
-    return std::make_unique<DescriptorStream> (descriptor, writeError);
+    return std::make_unique<torvel::DescriptorStream> (descriptor, writeError);
 }
 
 juce::String OutputFile::commit()

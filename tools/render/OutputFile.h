@@ -46,7 +46,6 @@ public:
     juce::String describeWriteFailure() const;
 
 private:
-    class DescriptorStream;
     class PendingTemporary;
 
     juce::String cannotWrite (const char* reason) const;

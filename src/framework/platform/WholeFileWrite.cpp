@@ -1,8 +1,8 @@
 #include "framework/platform/WholeFileWrite.h"
 
+#include "framework/platform/DescriptorStream.h"
 #include "framework/platform/FolderWalk.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,86 +31,6 @@ juce::Result failure (int error)
 {
     return juce::Result::fail (std::strerror (error != 0 ? error : EIO));
 }
-
-bool writeAll (int descriptor, const char* bytes, size_t size)
-{
-    while (size > 0)
-    {
-        const auto written = ::write (descriptor, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-        {
-            // A short write answers 0 only on a full disk; the next write would say so.
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        bytes += written;
-        size -= (size_t) written;
-    }
-    return true;
-}
-
-/** A buffered stream into a descriptor that keeps the errno of the first write that failed, and writes
-    nothing after it. */
-class DescriptorStream final : public juce::OutputStream
-{
-public:
-    DescriptorStream (int fileDescriptor, int& failure)
-        : descriptor (fileDescriptor)
-        , failedWith (failure)
-    {
-    }
-
-    ~DescriptorStream() override { flush(); }
-
-    void flush() override
-    {
-        if (used > 0)
-            writeOut (buffer.data(), used);
-        used = 0;
-    }
-
-    bool setPosition (juce::int64 position) override
-    {
-        flush();
-        return failedWith == 0 && ::lseek (descriptor, (off_t) position, SEEK_SET) == (off_t) position;
-    }
-
-    juce::int64 getPosition() override
-    {
-        return (juce::int64)::lseek (descriptor, 0, SEEK_CUR) + (juce::int64) used;
-    }
-
-    bool write (const void* data, size_t size) override
-    {
-        if (used + size > buffer.size())
-        {
-            flush();
-            if (size >= buffer.size())
-            {
-                writeOut (static_cast<const char*> (data), size);
-                return failedWith == 0;
-            }
-        }
-        std::memcpy (buffer.data() + used, data, size);
-        used += size;
-        return failedWith == 0;
-    }
-
-private:
-    void writeOut (const char* data, size_t size)
-    {
-        if (failedWith == 0 && ! writeAll (descriptor, data, size))
-            failedWith = errno != 0 ? errno : EIO;
-    }
-
-    const int descriptor;
-    int& failedWith;
-    std::array<char, 65536> buffer;
-    size_t used = 0;
-};
 
 juce::String temporaryNameIn (const juce::String& folder, juce::Random& random)
 {

@@ -1,5 +1,6 @@
 #include "framework/platform/XdgTrash.h"
 
+#include "framework/platform/RegularFile.h"
 #include "framework/platform/SpecialFolders.h"
 #include "framework/platform/WholeFileWrite.h"
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,12 +114,16 @@ bool copyWhole (const juce::File& from, const juce::File& to, int depth)
     }
     if (S_ISREG (info.st_mode))
     {
-        juce::FileInputStream in (from);
-        const auto length = (juce::int64) info.st_size;
-        return in.openedOk()
-               && writeWholeFile (to, [&in, length] (juce::OutputStream& out)
-                                  { return out.writeFromInputStream (in, -1) == length; })
-                      .wasOk();
+        // Opened again without blocking and checked on its descriptor: one swapped for a FIFO since is
+        // refused. A trashed file is copied whatever its size, a stream at a time.
+        FileRefusal refusal {};
+        const auto in = openRegularFile (from, std::numeric_limits<juce::int64>::max(), refusal);
+        if (in == nullptr)
+            return false;
+        const auto length = in->getTotalLength();
+        return writeWholeFile (to, [&in, length] (juce::OutputStream& out)
+                               { return out.writeFromInputStream (*in, -1) == length; })
+            .wasOk();
     }
     if (! S_ISDIR (info.st_mode) || depth >= maximumCopyDepth || ! to.createDirectory().wasOk())
         return false;

@@ -75,6 +75,29 @@ protected:
             << expectedEditorArea().toString();
     }
 
+    /** Opens the window as `openWithReverb` does, with a second Host module `id` beside the reverb holding a
+        VST2 whose editor is a window of its own (500 x 300), at half zoom; the VST2's description. */
+    juce::PluginDescription openWithWindowOfItsOwn (int32_t id, std::function<void (Patch&)> addMore = {})
+    {
+        nodewharf::test::TestPluginSpec spec;
+        spec.formatName = "VST";
+        spec.editorWidth = 500;
+        spec.editorHeight = 300;
+        const auto vst2 = plugins.list ("Window Of Its Own", spec);
+        openWithReverb (
+            [&] (Patch& patch)
+            {
+                auto& host = addModule (patch, kind::host, id);
+                host.x = 1000.0f;
+                host.y = 64.0f;
+                host.hostedPlugin = std::make_shared<HostedPlugin> (vst2);
+                if (addMore)
+                    addMore (patch);
+            });
+        processor->getDocument().setView (0.0f, 0.0f, 0.5f, true);
+        return vst2;
+    }
+
     void TearDown() override
     {
         shown.reset();
@@ -653,20 +676,7 @@ TEST_F (HostEditorWindowTest, AVst3EditorThatIgnoresItsScaleIsResizedOrShownAtIt
 TEST_F (HostEditorWindowTest, TheSettingsPanelsDimCoversAVst2Editor)
 {
     constexpr int32_t vst2Id = 2;
-    nodewharf::test::TestPluginSpec spec;
-    spec.formatName = "VST";
-    spec.editorWidth = 500;
-    spec.editorHeight = 300;
-    const auto vst2 = plugins.list ("Window Of Its Own", spec);
-    openWithReverb (
-        [&] (Patch& patch)
-        {
-            auto& host = addModule (patch, kind::host, vst2Id);
-            host.x = 1000.0f;
-            host.y = 64.0f;
-            host.hostedPlugin = std::make_shared<HostedPlugin> (vst2);
-        });
-    processor->getDocument().setView (0.0f, 0.0f, 0.5f, true);
+    openWithWindowOfItsOwn (vst2Id);
     ASSERT_TRUE (pumpUntil ([&] { return nodewharf::test::settledSurface (canvas(), vst2Id) != nullptr; }));
     auto& s = *nodewharf::test::settledSurface (canvas(), vst2Id);
     ASSERT_TRUE (nodewharf::test::screenSettles (s.getScreenBounds()));
@@ -701,21 +711,9 @@ TEST_F (HostEditorWindowTest, TheSettingsPanelsDimCoversAVst2Editor)
 TEST_F (HostEditorWindowTest, EveryWindowOfTheProgramCoversAVst2Editor)
 {
     constexpr int32_t vst2Id = 2, wavetableId = 3;
-    nodewharf::test::TestPluginSpec spec;
-    spec.formatName = "VST";
-    spec.editorWidth = 500;
-    spec.editorHeight = 300;
-    const auto vst2 = plugins.list ("Window Of Its Own", spec);
-    openWithReverb (
-        [&] (Patch& patch)
-        {
-            auto& host = addModule (patch, kind::host, vst2Id);
-            host.x = 1000.0f;
-            host.y = 64.0f;
-            host.hostedPlugin = std::make_shared<HostedPlugin> (vst2);
-            addModule (patch, kind::wavetableOscillator, wavetableId).x = -2000.0f;
-        });
-    processor->getDocument().setView (0.0f, 0.0f, 0.5f, true);
+    const auto vst2 =
+        openWithWindowOfItsOwn (vst2Id, [] (Patch& patch)
+                                { addModule (patch, kind::wavetableOscillator, wavetableId).x = -2000.0f; });
     // The window of its own is painted the editor's background all over: where it shows, exactly that colour.
     const juce::Colour backdrop { 0xff14191f };
     CoveredEditors editors {
